@@ -1,0 +1,31 @@
+# Gives a target the project's include root and precompiled header.
+function(tarnwick_configure target)
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+    target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/Precompiled.h)
+endfunction()
+
+# tarnwick_library(name FOLDERS dir... [HOT] [PUBLIC lib...] [PRIVATE lib...])
+# A static library of every source below the folders. HOT code is optimised in every preset.
+function(tarnwick_library name)
+    cmake_parse_arguments(ARG "HOT" "" "FOLDERS;PUBLIC;PRIVATE" ${ARGN})
+    list(TRANSFORM ARG_FOLDERS APPEND "/*.cpp")
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_FOLDERS})
+    add_library(${name} STATIC ${sources} ${PROJECT_SOURCE_DIR}/cmake/Empty.cpp)
+    tarnwick_configure(${name})
+    target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
+    if(ARG_HOT AND CMAKE_BUILD_TYPE STREQUAL "Debug")
+        target_compile_options(${name} PRIVATE -O1)
+    endif()
+endfunction()
+
+# tarnwick_program(name SOURCES file... [WHOLE lib...] [LINK lib...])
+# Components register themselves, so a library that holds some is linked WHOLE.
+function(tarnwick_program name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;WHOLE;LINK" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PRIVATE ${ARG_WHOLE} ${ARG_LINK})
+    foreach(library ${ARG_WHOLE})
+        set_property(TARGET ${name} PROPERTY LINK_LIBRARY_OVERRIDE_${library} WHOLE_ARCHIVE)
+    endforeach()
+endfunction()
