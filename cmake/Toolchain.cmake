@@ -11,6 +11,8 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 add_compile_options(-Wall -Wextra -Wshadow-uncaptured-local -Wnon-virtual-dtor -Woverloaded-virtual
                     -Wno-missing-field-initializers -Werror -Xclang -fno-pch-timestamp)
 add_compile_definitions(GLM_FORCE_CTOR_INIT)
+# libstdc++ 12 uses a deprecated function of its own in std::stable_sort, which Clang reports at every caller.
+add_compile_options(-Wno-deprecated-declarations)
 add_link_options(-fuse-ld=mold)
 
 option(TARNWICK_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)

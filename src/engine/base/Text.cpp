@@ -152,6 +152,14 @@ std::optional<float> ParseFloat(std::string_view text) {
     return ParseNumber<float>(text);
 }
 
+std::optional<std::int64_t> ParseInt64(std::string_view text) {
+    return ParseNumber<std::int64_t>(text);
+}
+
+std::optional<double> ParseDouble(std::string_view text) {
+    return ParseNumber<double>(text);
+}
+
 std::string TypeName(const std::type_info& type) {
     const std::unique_ptr<char, decltype(&std::free)> demangled(
         abi::__cxa_demangle(type.name(), nullptr, nullptr, nullptr), &std::free);

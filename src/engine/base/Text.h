@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,7 +31,9 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
 
 /// The whole text, but for white space around it, must be the number. A float must be finite.
 std::optional<int> ParseInt(std::string_view text);
+std::optional<std::int64_t> ParseInt64(std::string_view text);
 std::optional<float> ParseFloat(std::string_view text);
+std::optional<double> ParseDouble(std::string_view text);
 
 /// A class's name without its namespaces.
 std::string TypeName(const std::type_info& type);

@@ -4,6 +4,7 @@
 
 #include "engine/base/Error.h"
 #include "engine/base/ScopeGuard.h"
+#include "engine/base/Text.h"
 #include "game/backend/AmfCodec.h"
 
 namespace tarnwick {
@@ -36,28 +37,7 @@ DataValue ReferencedObject(AmfReader::Context& context, int header, std::optiona
 
 /// Puts U+FFFD in place of each malformed sequence.
 std::string MendUtf8(std::string_view bytes) {
-    std::string text;
-    text.reserve(bytes.size());
-    while (!bytes.empty()) {
-        const auto lead = static_cast<unsigned char>(bytes[0]);
-        const std::size_t length = lead < 0x80   ? 1
-                                   : lead < 0xC2 ? 0
-                                   : lead < 0xE0 ? 2
-                                   : lead < 0xF0 ? 3
-                                   : lead < 0xF5 ? 4
-                                                 : 0;
-        // The second byte's range rules out overlong forms, surrogates and values past U+10FFFF.
-        unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
-        unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
-        std::size_t taken = 1;
-        for (; taken < std::min(length, bytes.size()); ++taken, low = 0x80, high = 0xBF) {
-            const auto next = static_cast<unsigned char>(bytes[taken]);
-            if (next < low || next > high) break;
-        }
-        text += taken == length ? bytes.substr(0, taken) : "\uFFFD";
-        bytes.remove_prefix(taken);
-    }
-    return text;
+    return EncodeUtf8(DecodeUtf8(bytes));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Error.h"
+#include "engine/base/Text.h"
 
 namespace tarnwick {
 
@@ -67,7 +68,7 @@ void DataValue::Convert(bool& result) const {
 
 void DataValue::Convert(int& result) const {
     if (const auto* text = std::get_if<std::string>(&_value)) {
-        const std::optional<int> number = ReadInt32(*text);
+        const std::optional<int> number = ParseInt(*text);
         if (!number) FailConversion("a 32-bit integer");
         result = *number;
         return;
@@ -88,7 +89,7 @@ void DataValue::Convert(double& result) const {
         case Kinds::Boolean: number = std::get<bool>(_value); break;
         case Kinds::Integer: number = std::get<int>(_value); break;
         case Kinds::Double: number = std::get<double>(_value); break;
-        case Kinds::Text: number = ReadDecimal(std::get<std::string>(_value)); break;
+        case Kinds::Text: number = ParseDouble(std::get<std::string>(_value)); break;
         default: break;
     }
     if (!number) FailConversion("a number");

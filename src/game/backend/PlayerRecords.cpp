@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/Error.h"
+#include "engine/base/Text.h"
 #include "game/backend/BattleRecords.h"
 #include "game/backend/Record.h"
 
@@ -81,12 +82,10 @@ std::string Chip::SerializeToString() const {
 
 Chip Chip::DeserializeFromString(std::string_view str) {
     std::vector<int> numbers;
-    for (std::size_t start = 0; start <= str.size();) {
-        const std::string_view piece = str.substr(start, str.find('_', start) - start);
-        const std::optional<int> number = ReadInt32(piece);
+    for (const std::string_view piece : Split(str, '_')) {
+        const std::optional<int> number = ParseInt(piece);
         if (!number) throw Error("A chip's text holds something other than numbers");
         numbers.push_back(*number);
-        start += piece.size() + 1;
     }
     if (numbers.size() < 3) throw Error("A chip's text needs three numbers");
     return {tarnwick::WeaponType(numbers[0]), ChipQuality(numbers[1]), ChipTarget(numbers[2])};

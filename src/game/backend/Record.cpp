@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/Error.h"
+#include "engine/base/Text.h"
 
 namespace tarnwick {
 
@@ -19,14 +20,14 @@ T Required(std::optional<T> value, std::string_view wanted) {
 std::optional<double> ToDouble(const SimpleValue& value) {
     if (const auto* number = std::get_if<double>(&value)) return *number;
     if (const auto* number = std::get_if<std::int64_t>(&value)) return static_cast<double>(*number);
-    if (const auto* text = std::get_if<std::string>(&value)) return ReadDecimal(*text);
+    if (const auto* text = std::get_if<std::string>(&value)) return ParseDouble(*text);
     return std::nullopt;
 }
 
 std::optional<std::int64_t> ToInteger(const SimpleValue& value) {
     constexpr double kLargestExact = 1LL << 53;
     if (const auto* number = std::get_if<std::int64_t>(&value)) return *number;
-    if (const auto* text = std::get_if<std::string>(&value)) return ReadInt64(*text);
+    if (const auto* text = std::get_if<std::string>(&value)) return ParseInt64(*text);
     const auto* number = std::get_if<double>(&value);
     if (!number || std::abs(*number) > kLargestExact || *number != std::trunc(*number)) return std::nullopt;
     return static_cast<std::int64_t>(*number);

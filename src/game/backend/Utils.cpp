@@ -3,9 +3,7 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
-#include <cmath>
 #include <ctime>
 #include <utility>
 
@@ -16,18 +14,6 @@ using namespace std::chrono;
 namespace tarnwick {
 
 namespace {
-
-template <class Number>
-std::optional<Number> ReadWhole(std::string_view text) {
-    constexpr std::string_view kBlanks = " \t\r\n\v\f";
-    text.remove_prefix(std::min(text.find_first_not_of(kBlanks), text.size()));
-    text = text.substr(0, text.find_last_not_of(kBlanks) + 1);
-    if (text.starts_with('+') && !text.starts_with("+-")) text.remove_prefix(1);
-    Number number{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return number;
-}
 
 /// Consumes a date-time text from the front.
 class TimeScanner {
@@ -64,19 +50,6 @@ private:
 };
 
 }  // namespace
-
-std::optional<std::int64_t> ReadInt64(std::string_view text) {
-    return ReadWhole<std::int64_t>(text);
-}
-
-std::optional<int> ReadInt32(std::string_view text) {
-    return ReadWhole<int>(text);
-}
-
-std::optional<double> ReadDecimal(std::string_view text) {
-    const std::optional<double> number = ReadWhole<double>(text);
-    return number && std::isfinite(*number) ? number : std::nullopt;
-}
 
 int SaturatingAdd(int a, int b) {
     return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{a} + b, INT_MIN, INT_MAX));

@@ -3,7 +3,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,11 +22,6 @@ DateTime ParseDateTime(std::string_view text);
 std::string ToBase64(std::span<const std::uint8_t> bytes);
 /// Throws unless the text is padded Base64 in the standard alphabet.
 Bytes FromBase64(std::string_view text);
-
-/// Decimal numbers with an optional sign and white space around them. None for any other text, or out of range.
-std::optional<std::int64_t> ReadInt64(std::string_view text);
-std::optional<int> ReadInt32(std::string_view text);
-std::optional<double> ReadDecimal(std::string_view text);
 
 /// A sum that stops at the ends of the range, for counters that a peer or a client reports.
 int SaturatingAdd(int a, int b);
