@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/base/Enum.h"
+#include "engine/base/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Layers.h"
 
