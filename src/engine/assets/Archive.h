@@ -51,8 +51,10 @@ public:
 private:
     template <class T>
     static constexpr bool kHasSerialize = requires(T& record, Archive& archive) { record.Serialize(archive); };
+    // glm's vectors are plain bytes, but their hand-written copy constructors make them not "trivially copyable".
     template <class T>
-    static constexpr bool kIsRaw = std::is_trivially_copyable_v<T> && !kHasSerialize<T> && !std::is_same_v<T, bool>;
+    static constexpr bool kIsRaw = std::is_standard_layout_v<T> && std::is_trivially_destructible_v<T> &&
+                                   !kHasSerialize<T> && !std::is_same_v<T, bool>;
 
     void Bytes(void* data, size_t size);
     /// The count of elements that follow, each of at least `elementSize` bytes.

@@ -30,7 +30,7 @@ void Mesh::AddQuad(const std::array<Vertex, 4>& corners) {
 
 void Mesh::AddBox(Vector3 center, Vector3 size, Vertex style) {
     constexpr std::array<Vector2, 4> kClockwiseUvs{{{0, 1}, {0, 0}, {1, 0}, {1, 1}}};
-    for (const Vector3 normal : {kRight, -kRight, kUp, -kUp, kForward, -kForward}) {
+    for (const Vector3& normal : {kRight, -kRight, kUp, -kUp, kForward, -kForward}) {
         const Vector3 up = normal.y == 0 ? kUp : kForward;
         const Vector3 right = glm::cross(normal, up);
         std::array<Vertex, 4> corners;
