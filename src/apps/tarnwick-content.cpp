@@ -52,8 +52,9 @@ int main(int argc, char** argv) {
     CLI11_PARSE(command, argc, argv);
 
     try {
-        if (fs::exists(options.Output) && !fs::is_empty(options.Output) && !fs::exists(options.Output / "core.bundle") &&
-            !fs::exists(options.Output / "bundle_version") && !fs::exists(options.Output / "Data")) {
+        if (fs::exists(options.Output) && !fs::is_empty(options.Output) &&
+            !fs::exists(options.Output / "core.bundle") && !fs::exists(options.Output / "bundle_version") &&
+            !fs::exists(options.Output / "Data")) {
             throw Error("{} holds something other than compiled content", options.Output.string());
         }
         const fs::path stamp = options.Output / ".sources";

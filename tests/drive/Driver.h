@@ -64,14 +64,14 @@ private:
 };
 
 /// `DRIVER_COMMAND(wait) { ...; return {}; }` with `driver` and `arguments` in scope.
-#define DRIVER_COMMAND(name)                                                                     \
-    static Json Command_##name(Driver&, Arguments&);                                             \
+#define DRIVER_COMMAND(name)                                                                      \
+    static Json Command_##name(Driver&, Arguments&);                                              \
     [[maybe_unused]] static const bool kAdded_##name = Driver::AddCommand(#name, Command_##name); \
     static Json Command_##name([[maybe_unused]] Driver& driver, [[maybe_unused]] Arguments& arguments)
 
 /// `DRIVER_STATE(Battle) { state["master"] = ...; }` with `driver` and `state` in scope.
-#define DRIVER_STATE(name)                                                            \
-    static void State_##name(Driver&, Json&);                                         \
+#define DRIVER_STATE(name)                                                                  \
+    static void State_##name(Driver&, Json&);                                               \
     [[maybe_unused]] static const bool kAddedState_##name = Driver::AddState(State_##name); \
     static void State_##name([[maybe_unused]] Driver& driver, Json& state)
 

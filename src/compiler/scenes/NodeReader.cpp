@@ -81,8 +81,8 @@ void Merge(NodeDef& base, NodeDef over) {
         std::vector<bool> isTaken(present.size());
         for (auto& item : added) {
             size_t i = 0;
-            while (i < isTaken.size() && (isTaken[i] || !keyOf(item) || !keyOf(present[i]) ||
-                                          *keyOf(present[i]) != *keyOf(item))) {
+            while (i < isTaken.size() &&
+                   (isTaken[i] || !keyOf(item) || !keyOf(present[i]) || *keyOf(present[i]) != *keyOf(item))) {
                 ++i;
             }
             if (i == isTaken.size()) {

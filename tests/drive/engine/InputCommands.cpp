@@ -55,7 +55,8 @@ DRIVER_COMMAND(mouse) {
     const Vector2 delta{arguments.Number(), -arguments.Number()};
     World& world = driver.GetWorld();
     const Vector2 position = world.Get<input::Input>().MousePosition();
-    driver.Send(input::MouseMoveEvent{world.Get<input::Device>().IsCursorCaptured ? position : position + delta, delta});
+    driver.Send(
+        input::MouseMoveEvent{world.Get<input::Device>().IsCursorCaptured ? position : position + delta, delta});
     return {};
 }
 
