@@ -41,6 +41,8 @@ public:
 
     /// The session; none until Auth has succeeded.
     std::optional<std::string> Token;
+    /// Proves to the room service the seat that the last RoomGet took. The token itself never travels there.
+    std::string RoomTicket;
 
     Routine DoGet(std::string endpoint, std::string paramString, OnResponse callback = {}, RequestOptions options = {});
     /// With `encrypt`, the envelope's Data is enciphered in place.

@@ -146,7 +146,11 @@ Routine Client::BattleResult(std::string roomId, OnResult<tarnwick::BattleResult
 }
 
 Routine Client::RoomGet(std::optional<std::string> mapId, BattleMode mode, OnResult<nlohmann::json> callback) {
-    co_await DoGet("battle/room_get", Query("mapId={0}&mode={1}&token={2}", mapId, mode, Token), Required(callback));
+    const OnResult<nlohmann::json> seated = [this, callback](nlohmann::json room) {
+        RoomTicket = room.value("ticket", "");
+        if (callback) callback(std::move(room));
+    };
+    co_await DoGet("battle/room_get", Query("mapId={0}&mode={1}&token={2}", mapId, mode, Token), Required(seated));
 }
 
 Routine Client::RoomLeave() {
