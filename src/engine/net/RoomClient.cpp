@@ -180,7 +180,7 @@ void RoomClient::HandlePacket(std::string_view packet) {
             if (!RuleOf(message).AtClient.Has(_phase)) continue;
             std::visit(
                 [this](auto& content) {
-                    if constexpr (requires { Take(content); }) Take(content);
+                    if constexpr (requires { this->Take(content); }) this->Take(content);
                 },
                 message);
         }

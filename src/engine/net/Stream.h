@@ -73,7 +73,7 @@ private:
         Serialize(kind);
         Require(kind < sizeof...(Kinds));
         if (IsReading()) ((index++ == kind ? void(value.template emplace<Kinds>()) : void()), ...);
-        std::visit([this](auto& content) { Serialize(content); }, value);
+        std::visit(*this, value);
     }
 
     template <class Element>

@@ -56,7 +56,7 @@ void RoomRelay::Receive(PeerId id, std::string_view packet) {
             if (!rule.AtService.Has(peer.Phase)) continue;
             std::visit(
                 [this, &peer](auto& content) {
-                    if constexpr (requires { Take(peer, content); }) Take(peer, content);
+                    if constexpr (requires { this->Take(peer, content); }) this->Take(peer, content);
                 },
                 message);
         }

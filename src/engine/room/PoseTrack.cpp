@@ -1,0 +1,67 @@
+#include "engine/room/PoseTrack.h"
+
+#include <utility>
+
+namespace tarnwick::net {
+
+namespace {
+
+/// With two intervals in hand, one lost pose goes unseen.
+constexpr double kIntervalsInHand = 2;
+/// A longer silence means that the body stood still and its owner saved the traffic.
+constexpr double kIntervalsOfRest = 4.5;
+/// The share of the difference by which each quicker pose lowers the lag.
+constexpr double kLagDecay = 0.03;
+/// Playback runs at most this much faster or slower while the delay adapts.
+constexpr double kMaxPaceChange = 0.1;
+/// Seconds. A delay that is further off is not adapted but set.
+constexpr double kLargestAdaptation = 0.5;
+/// Seconds. One late pose raises the lag by no more, so that a single stall does not leave the body far behind.
+constexpr double kLargestLagRise = 0.03;
+constexpr std::size_t kMaxSamples = 64;
+
+}  // namespace
+
+double PoseTrack::WantedDelay() const {
+    return _lag + kIntervalsInHand * _interval;
+}
+
+void PoseTrack::Add(const Pose& pose, double time, double now, float jumpDistance) {
+    const double lag = now - time;
+    if (!_samples.empty()) {
+        const Sample last = _samples.back();
+        if (time <= last.Time && time > last.Time - kLargestAdaptation) return;
+        if (time <= last.Time || std::abs(lag - _lag) > kLargestAdaptation ||
+            !(glm::distance(pose.Position, last.Value.Position) <= jumpDistance)) {
+            Clear();
+        } else if (time - last.Time > kIntervalsOfRest * _interval && _wasAtRest) {
+            _samples.push_back({last.Value, time - _interval});
+        }
+        _wasAtRest = pose.Position == last.Value.Position;
+    }
+    if (_samples.empty()) {
+        _lag = lag;
+        _delay = WantedDelay();
+        _playedAt = now;
+    }
+    _lag += lag > _lag ? std::min(lag - _lag, kLargestLagRise) : (lag - _lag) * kLagDecay;
+    _samples.push_back({pose, time});
+    while (_samples.size() > kMaxSamples) _samples.pop_front();
+}
+
+std::optional<Pose> PoseTrack::Play(double now) {
+    if (_samples.empty()) return std::nullopt;
+    const double step = std::max(0.0, now - std::exchange(_playedAt, now)) * kMaxPaceChange;
+    _delay += std::clamp(WantedDelay() - _delay, -step, step);
+
+    const double time = now - _delay;
+    while (_samples.size() > 1 && _samples[1].Time <= time) _samples.pop_front();
+    const Sample& from = _samples.front();
+    if (_samples.size() == 1) return from.Value;
+    const Sample& to = _samples[1];
+    const auto factor = static_cast<float>((time - from.Time) / (to.Time - from.Time));
+    return Pose{Lerp(from.Value.Position, to.Value.Position, factor),
+                Lerp(from.Value.Rotation, to.Value.Rotation, factor)};
+}
+
+}  // namespace tarnwick::net
