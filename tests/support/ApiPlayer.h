@@ -1,0 +1,71 @@
+#pragma once
+
+#include <thread>
+
+#include "engine/base/Error.h"
+#include "engine/net/WebRequest.h"
+#include "game/backend/Envelopes.h"
+#include "game/backend/PlayerRecords.h"
+#include "game/backend/StringCipher.h"
+
+namespace tarnwick {
+
+/// Blocks until the exchange is over, and returns the reply's body.
+inline const std::string& Await(net::WebRequest& request) {
+    while (!request.IsDone()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    return request.Text();
+}
+
+/// A signed-in player who talks to the API directly and waits for each reply. It can send what the game never would.
+class ApiPlayer {
+public:
+    using Query = std::vector<std::pair<std::string, std::string>>;
+
+    ApiPlayer(std::string apiUrl, std::string device) : _apiUrl(std::move(apiUrl)), _device(std::move(device)) {
+        SignIn();
+    }
+
+    void SignIn(const std::string& claimedId = {}) {
+        const nlohmann::json payload{{"u", _device}, {"v", "1"}};
+        const auto reply = Get("player/auth", {{"platform", "3"}, {"userId", claimedId}, {"payload", payload.dump()}});
+        Id = reply["User"]["Id"];
+        Token = reply["Token"];
+    }
+
+    std::string Url(const std::string& endpoint, const Query& query = {}) const {
+        std::string url = _apiUrl + endpoint + "?";
+        for (const auto& [name, value] : query) url += name + "=" + net::EscapeUrl(value) + "&";
+        return url + "token=" + Token;
+    }
+
+    /// These three return the reply's data, and throw an Error with the text of a refusal.
+    nlohmann::json Get(const std::string& endpoint, const Query& query = {}) const {
+        return dataOf(net::WebRequest(Url(endpoint, query)));
+    }
+    nlohmann::json Post(const std::string& endpoint, const std::string& payload) const {
+        return dataOf(net::WebRequest(_apiUrl + endpoint, {}, ToJson(ServerRequest{Token, payload})));
+    }
+    nlohmann::json WatchVideo(AdRewards occasion) const {
+        const nlohmann::json payload{{"rewardType", static_cast<int>(occasion)}, {"date", 0.5}};
+        return Post("mobile/ad_reward", StringCipher::Encrypt(payload.dump(), ServerResponse::Phrase));
+    }
+
+    User Load() const { return FromJsonTree<User>(Get("player/get")); }
+
+    std::string Id;
+    std::string Token;
+
+private:
+    static nlohmann::json dataOf(net::WebRequest&& request) {
+        const std::string& body = Await(request);
+        if (request.HasFailed()) throw Error("No reply: {}", request.ErrorText());
+        const auto reply = FromJson<ServerResponse>(body);
+        if (!reply.IsOK()) throw Error(reply.Error);
+        return ParseJson(reply.Data);
+    }
+
+    std::string _apiUrl;
+    std::string _device;
+};
+
+}  // namespace tarnwick
