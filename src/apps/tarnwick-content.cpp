@@ -10,9 +10,11 @@ using namespace tarnwick;
 namespace fs = std::filesystem;
 
 /// The cache's folder for this version of the compiler. All but the latest few versions are removed.
-fs::path OpenCache(const fs::path& cache, const fs::path& compiler) {
+fs::path OpenCache(const fs::path& cache, const std::vector<fs::path>& compilerFiles) {
     constexpr size_t kVersionsKept = 12;
-    const fs::path folder = cache / fmt::format("{:016x}", std::hash<std::string>{}(ReadFile(compiler)));
+    std::string compiler;
+    for (const fs::path& file : compilerFiles) compiler += ReadFile(file);
+    const fs::path folder = cache / fmt::format("{:016x}", std::hash<std::string>{}(compiler));
     fs::create_directories(folder);
     fs::last_write_time(folder, fs::file_time_type::clock::now());
 
@@ -41,14 +43,16 @@ std::string Fingerprint(const compiler::Sources& sources) {
 
 int main(int argc, char** argv) {
     compiler::Build::Options options;
-    fs::path baseOutput, cache, compilerFile = "/proc/self/exe";
+    fs::path baseOutput, cache;
+    std::vector<fs::path> compilerFiles{"/proc/self/exe"};
     CLI::App command("Compiles Tarnwick's text sources into bundles, and checks every scene and template.");
     command.add_option("source", options.From.Root, "The sources")->required()->check(CLI::ExistingDirectory);
     command.add_option("output", options.Output, "Where the result goes; other files there are removed")->required();
     auto* base = command.add_option("--base", options.From.Base, "The sources that these are an overlay on");
     base->needs(command.add_option("--base-output", baseOutput, "Where those were compiled to"));
     command.add_option("--cache", cache, "Where finished jobs are kept")->envname("TARNWICK_CONTENT_CACHE");
-    command.add_option("--compiler", compilerFile, "The file whose change makes the cache stale");
+    command.add_option("--compiler", compilerFiles, "A file whose change makes the cache stale")
+        ->allow_extra_args(false);
     CLI11_PARSE(command, argc, argv);
 
     try {
@@ -61,7 +65,7 @@ int main(int argc, char** argv) {
         const std::string fingerprint = Fingerprint(options.From);
         if (fs::exists(stamp) && ReadFile(stamp) == fingerprint) return 0;
 
-        options.Cache = OpenCache(cache.empty() ? Paths::Programs() / "../content-cache" : cache, compilerFile);
+        options.Cache = OpenCache(cache.empty() ? Paths::Programs() / "../content-cache" : cache, compilerFiles);
         compiler::Build(options).Run();
         compiler::VerifyContent(options.Output,
                                 baseOutput.empty() ? nullptr : assets::Bundle::Open(baseOutput / "core.bundle"));

@@ -194,7 +194,7 @@ void CheckPrize(const JsonSource& prize, const Catalogue& catalogue) {
 
 /// The rules reach the host as they are written, so checking them is all there is to do.
 void CheckRules(const JsonSource& rules, const Catalogue& catalogue, int topLevel) {
-    CheckCounts(rules, {"client_version", "bundle_version"});
+    rules["client_version"].Int();
     CheckStart(rules["start"], catalogue, topLevel);
     CheckDaily(rules["daily"]);
     for (const JsonSource& prize : rules["roulette"].Elements()) CheckPrize(prize, catalogue);
@@ -252,7 +252,6 @@ std::map<std::string, std::string> CompileGameData(const ReadSource& read) {
     compiled["data_mob.amf"] = Encoded({{"item", catalogue.Items()}});
     compiled["mobile.amf"] = Encoded({{"prices", bank.Prices}});
     compiled["host/rules.amf"] = Encoded({{"rules", rules.ToData()}, {"products", bank.Products}});
-    compiled["bundle_version"] = std::to_string(rules["bundle_version"].Int());
     for (const JsonSource& file : files) file.RejectUnread();
     return compiled;
 }

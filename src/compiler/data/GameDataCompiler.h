@@ -10,7 +10,7 @@ namespace tarnwick::compiler {
 using ReadSource = std::function<std::string(const std::string& path)>;
 
 /// Checks the JSON files of content/data and returns the compiled files' bytes by their path in the
-/// content folder: the three that clients download, "bundle_version", and "host/rules.amf", which only the host reads.
+/// content folder: the three that clients download, and "host/rules.amf", which only the host reads.
 /// An authoring mistake throws an Error that starts with its file and line.
 std::map<std::string, std::string> CompileGameData(const ReadSource& read);
 
