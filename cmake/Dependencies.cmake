@@ -8,6 +8,6 @@ find_package(Boost 1.81 REQUIRED)
 find_library(MCRYPT_LIBRARY mcrypt REQUIRED)
 find_library(SQLITECPP_LIBRARY SQLiteCpp REQUIRED)
 
-foreach(package sdl2 glesv2 bullet freetype2 openal libcurl libenet libcrypto pugixml libzstd sqlite3 stb)
+foreach(package sdl2 glesv2 bullet-float64 freetype2 openal libcurl libenet libcrypto pugixml libzstd sqlite3 stb)
     pkg_check_modules(${package} REQUIRED QUIET IMPORTED_TARGET ${package})
 endforeach()

@@ -41,6 +41,7 @@ private:
     void Describe(FieldTable& fields) override;
     void OnEnable() override;
     void OnDisable() override;
+    void EndStep() { _interpolation.EndStep(GetNode()); }
     void RideFloor();
     void ForgetMotionIfTeleported();
 

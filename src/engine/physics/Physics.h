@@ -58,6 +58,7 @@ private:
     void OnPhysicsStep() override;
     void OnAfterPhysics() override;
     void OnAnimate() override;
+    void Remove(Collider& collider);
     std::vector<Overlap> FindOverlaps();
     void ReportOverlaps();
     void ReportCollision(RigidBody& body, const Hit& hit);

@@ -38,8 +38,10 @@ private:
 
     /// Returns the contacts that began in this step.
     std::vector<Hit> Step(Space& space, float seconds);
+    void Show(float stepFraction);
     Collider* FindShape() const;
-    void Rebound(Collider& own, const Hit& hit);
+    std::vector<Hit> Fly(Space& space, Collider& own, float seconds);
+    void Rebound(const Collider& own, const Hit& hit);
 
     Interpolation _interpolation;
     std::vector<Handle<Collider>> _touching;
