@@ -56,15 +56,12 @@ std::unique_ptr<btConvexShape> MakeBox(Vector3 size) {
     return box;
 }
 
-std::unique_ptr<btConvexShape> MakeRamp(Vector3 size) {
-    auto ramp = std::make_unique<btConvexHullShape>();
-    ramp->setMargin(0);
-    for (const float x : {-0.5f, 0.5f}) {
-        for (const Vector3& corner : {Vector3(x, -0.5f, -0.5f), Vector3(x, -0.5f, 0.5f), Vector3(x, 0.5f, 0.5f)}) {
-            ramp->addPoint(Convert(corner * size));
-        }
-    }
-    return ramp;
+std::unique_ptr<btConvexShape> MakeHull(const std::vector<Vector3>& corners) {
+    auto hull = std::make_unique<btConvexHullShape>();
+    hull->setMargin(0);
+    for (const Vector3& corner : corners) hull->addPoint(Convert(corner), false);
+    hull->recalcLocalAabb();
+    return hull;
 }
 
 std::unique_ptr<btConvexShape> MakeCapsule(float radius, float height) {
@@ -170,9 +167,7 @@ void Shape::SetBlocks(const CollisionGeometry& geometry, Vector3 position, Quate
     for (const auto& box : geometry.Boxes) {
         _pieces->List.push_back({MakeBox(box.Size), origin * Placement(box.Center, Euler(box.Angles))});
     }
-    for (const auto& ramp : geometry.Ramps) {
-        _pieces->List.push_back({MakeRamp(ramp.Size), origin * Placement(ramp.Center, Euler(ramp.Angles))});
-    }
+    for (const auto& corners : geometry.Hulls) _pieces->List.push_back({MakeHull(corners), origin});
     for (Piece& piece : _pieces->List) {
         btDbvtVolume volume = piece.Volume();
         volume.Expand(Convert(Vector3(2 * kRayGap)));

@@ -20,17 +20,18 @@ struct CollisionGeometry : assets::Asset {
     };
 
     std::vector<Block> Boxes;
-    /// Wedges that fill the lower half of their block: the slope rises from the bottom edge at -z to the top edge
-    /// at +z. A yaw of 90 makes one rise towards +x.
-    std::vector<Block> Ramps;
+    /// The corners of other convex solids, such as ramps and roofs.
+    std::vector<std::vector<Vector3>> Hulls;
 
     void Serialize(assets::Archive& archive) {
-        archive(Boxes, Ramps);
-        for (const auto* blocks : {&Boxes, &Ramps}) {
-            for (const Block& block : *blocks) {
-                const bool isFinite = IsFinite(block.Center) && IsFinite(block.Size) && IsFinite(block.Angles);
-                archive.Require(isFinite && block.Size.x > 0 && block.Size.y > 0 && block.Size.z > 0, "a block");
-            }
+        archive(Boxes, Hulls);
+        for (const Block& box : Boxes) {
+            const bool isFinite = IsFinite(box.Center) && IsFinite(box.Size) && IsFinite(box.Angles);
+            archive.Require(isFinite && box.Size.x > 0 && box.Size.y > 0 && box.Size.z > 0, "a box");
+        }
+        for (const auto& hull : Hulls) {
+            archive.Require(!hull.empty(), "a hull");
+            for (const Vector3& corner : hull) archive.Require(IsFinite(corner), "a corner");
         }
     }
 };

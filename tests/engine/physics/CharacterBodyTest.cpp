@@ -120,8 +120,12 @@ TEST_F(CharacterBodyTest, NeverSinksInOrSticksAmongRandomBlocks) {
     for (int i = 0; i < 150; ++i) {
         const Vector3 size(Random::Range(0.3f, 3.0f), Random::Range(0.2f, 2.0f), Random::Range(0.3f, 3.0f));
         const Vector3 center(Random::Range(-14.0f, 14.0f), size.y / 2, Random::Range(-14.0f, 14.0f));
-        (i % 3 ? Map.Geometry->Boxes : Map.Geometry->Ramps)
-            .push_back({center, size, {0, Random::Range(0, 8) * 22.5f, 0}});
+        const float yaw = static_cast<float>(Random::Range(0, 16)) * 22.5f;
+        if (i % 3 == 0) {
+            Map.Ramp(center - size / 2.0f, center + size / 2.0f, yaw);
+        } else {
+            Map.Geometry->Boxes.push_back({center, size, {0, yaw, 0}});
+        }
     }
     Walker& walker = Spawn({0, 2.1f, 0});
     Physics& physics = World.Get<Physics>();
