@@ -56,6 +56,20 @@ Bounds Mesh::GetBounds() const {
     return bounds;
 }
 
+const std::vector<Bounds>& Mesh::PieceBounds() const {
+    if (!_pieceBounds.empty()) return _pieceBounds;
+    if (Bones.empty()) {
+        for (const Part& part : Parts) {
+            Bounds& bounds = _pieceBounds.emplace_back();
+            for (size_t i = 0; i < part.IndexCount; ++i) bounds.Add(Vertices[Indices[part.FirstIndex + i]].Position);
+        }
+    } else {
+        _pieceBounds.resize(Bones.size());
+        for (const Vertex& vertex : Vertices) _pieceBounds[vertex.Bone].Add(vertex.Position);
+    }
+    return _pieceBounds;
+}
+
 void Mesh::Validate() const {
     const auto require = [](bool holds, std::string_view what) {
         if (!holds) throw Error("A mesh's {} out of range", what);

@@ -64,7 +64,9 @@ struct Vertex {
     /// Of a texture with layers.
     std::uint16_t Layer = 0;
     /// An index into Mesh::Bones.
-    std::uint16_t Bone = 0;
+    std::uint8_t Bone = 0;
+    /// From 0, lit as the material says, to 255, at full brightness in any light.
+    std::uint8_t Glow = 0;
 };
 
 /// Triangles, clockwise as seen from the front. It must not change once it has been drawn.
@@ -96,6 +98,8 @@ struct Mesh : assets::Asset, Tracked {
     void EndPart(Material surface);
     /// Of the vertices as they are stored, whatever their bones.
     Bounds GetBounds() const;
+    /// Of each bone's vertices or, without bones, of each part. Measured once.
+    const std::vector<Bounds>& PieceBounds() const;
 
     /// Throws for an index out of range.
     void Validate() const;
@@ -103,6 +107,9 @@ struct Mesh : assets::Asset, Tracked {
         archive(Vertices, Indices, Parts, Bones);
         Validate();
     }
+
+private:
+    mutable std::vector<Bounds> _pieceBounds;
 };
 
 }  // namespace tarnwick::render
