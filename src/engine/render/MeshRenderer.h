@@ -8,6 +8,8 @@
 
 namespace tarnwick::render {
 
+struct Look;
+
 /// A coloured rim around a mesh.
 struct Outline {
     Color Tint;
@@ -50,6 +52,7 @@ protected:
 
 private:
     const std::vector<Handle<Node>>& Bones() const;
+    Look LookOf(const Material& material, const DrawQueue& queue) const;
 
     assets::Ref<Mesh> _mesh;
     mutable std::vector<Handle<Node>> _bones;

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/render/Image.h"
+#include "engine/scene/World.h"
+
+namespace tarnwick::render {
+
+/// Paints the stage every frame with OpenGL ES 3.0: `world.Get<Painter>()`. A world without one draws nothing, and
+/// works the same otherwise.
+///
+/// It needs a current context whose screen has depth and stencil buffers, for as long as the world lives.
+class Painter final : public System {
+public:
+    explicit Painter(World& world);
+    ~Painter() override;
+
+    void OnDraw() override;
+    /// Paints the stage as it is now, and reads the screen.
+    Image Screenshot();
+    /// How many textures and meshes the graphics card holds.
+    size_t ResourceCount() const;
+
+private:
+    class Passes;
+
+    std::unique_ptr<Passes> _passes;
+};
+
+}  // namespace tarnwick::render

@@ -1,0 +1,127 @@
+#include "engine/render/Painter.h"
+
+#include "engine/input/Device.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Stage.h"
+#include "engine/render/gles/FlatPass.h"
+#include "engine/render/gles/ScenePass.h"
+
+namespace tarnwick::render {
+
+using gles::Target;
+
+class Painter::Passes {
+public:
+    explicit Passes(World& world) : _world(world), _stage(world.Get<Stage>()) { _stage.IsPainted = true; }
+
+    Target Screen() const { return {0, _world.Get<input::Device>().ScreenSize}; }
+    size_t ResourceCount() const { return _resources.Count(); }
+
+    void PaintFrame() {
+        _resources.DropUnused();
+        std::vector<Camera*> cameras = _stage.Cameras;
+        std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->Order < b->Order; });
+        for (const Camera* camera : cameras) {
+            if (camera->TargetTexture) PaintIntoTexture(*camera);
+        }
+
+        // A menu that fills the screen spares all the work behind it.
+        const Target screen = Screen();
+        const std::optional<size_t> cover = _flat.FindCover(_stage.Overlay, screen.Size);
+        if (!cover) {
+            std::erase_if(cameras, [](const Camera* camera) { return camera->TargetTexture != nullptr; });
+            if (cameras.empty() || cameras.front()->Clear == ClearMode::Depth) {
+                screen.Bind();
+                glClearColor(0, 0, 0, 1);
+                glClear(GL_COLOR_BUFFER_BIT);
+            }
+            for (const Camera* camera : cameras) Paint(*camera, screen);
+        }
+        _flat.Paint(_stage.Overlay, screen, cover);
+    }
+
+private:
+    static const BlurEffect* BlurOf(const Camera& camera) {
+        const auto* blur = camera.GetNode().FindComponent<BlurEffect>();
+        return blur && blur->IsEnabled() ? blur : nullptr;
+    }
+
+    void PaintIntoTexture(const Camera& camera) {
+        Paint(camera, _resources.TargetOf(*camera.TargetTexture));
+
+        gles::Resources::TextureCopy& texture = _resources.Bind(*camera.TargetTexture);
+        const bool clearsToColor = camera.Clear == ClearMode::Color;
+        if (camera.Clear != ClearMode::Depth) texture.IsOpaque = !clearsToColor || camera.Background.A >= 1;
+        texture.UsedMin = Vector2(0);
+        texture.UsedMax = Vector2(1);
+        // A preview is mostly empty: the UI then fills only the pixels around the model.
+        if (clearsToColor && camera.Background.A <= 0 && !BlurOf(camera)) {
+            const auto [min, max] = _queue.CoveredViewport();
+            texture.UsedMin = {min.x, 1 - max.y};
+            texture.UsedMax = {max.x, 1 - min.y};
+        }
+    }
+
+    void Paint(const Camera& camera, Target target) {
+        _queue.Collect(camera, _stage);
+        const BlurEffect* blur = BlurOf(camera);
+        if (!blur) return PaintScene(camera, target);
+
+        // Detail is lost anyway, so the scene is drawn small and blurred smaller still.
+        constexpr int kBlurredRows = 180;
+        const glm::ivec2 size(std::max(1, Round(kBlurredRows * camera.Aspect())), kBlurredRows);
+        const RenderTexture sharp(size * 2), first(size), second(size);
+        PaintScene(camera, _resources.TargetOf(sharp));
+        _flat.Copy(sharp, _resources.TargetOf(first));
+        _flat.Blur(first, _resources.TargetOf(second), {blur->Radius / camera.Aspect(), 0});
+        _flat.Blur(second, _resources.TargetOf(first), {0, blur->Radius});
+        _flat.Copy(first, target);
+    }
+
+    void PaintScene(const Camera& camera, Target target) {
+        _scene.Paint(camera, _queue, AtmosphereOf(camera), target, _world.GetClock().Time());
+    }
+
+    const Atmosphere& AtmosphereOf(const Camera& camera) const {
+        static const Atmosphere kDefault;
+        const Atmosphere* found = &kDefault;
+        for (const Environment* environment : _stage.Environments) {
+            if (&environment->GetNode() == &camera.GetNode()) return *environment;
+            if (!environment->GetNode().FindComponent<Camera>()) found = environment;
+        }
+        return *found;
+    }
+
+    World& _world;
+    Stage& _stage;
+    DrawQueue _queue;
+    gles::Resources _resources;
+    gles::ScenePass _scene{_resources};
+    gles::FlatPass _flat{_resources};
+};
+
+Painter::Painter(World& world) : _passes(std::make_unique<Passes>(world)) {}
+
+Painter::~Painter() = default;
+
+void Painter::OnDraw() {
+    _passes->PaintFrame();
+}
+
+Image Painter::Screenshot() {
+    _passes->PaintFrame();
+    const glm::ivec2 size = _passes->Screen().Size;
+    Image image(size.x, size.y);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, image.Pixels.data());
+    for (int y = 0; y < size.y / 2; ++y) {
+        std::swap_ranges(&image.At(0, y), &image.At(0, y) + size.x, &image.At(0, size.y - 1 - y));
+    }
+    for (Pixel& pixel : image.Pixels) pixel.A = 255;
+    return image;
+}
+
+size_t Painter::ResourceCount() const {
+    return _passes->ResourceCount();
+}
+
+}  // namespace tarnwick::render
