@@ -4,6 +4,8 @@
 #include <cstring>
 #include <thread>
 
+#include "engine/render/Painter.h"
+
 namespace tarnwick {
 namespace {
 
@@ -31,6 +33,7 @@ Application::Application(const Options& options, assets::Ref<assets::Bundle> con
     _device.ScreenSize = options.HeadlessSize;
     _device.SystemLanguage = SystemLanguage();
     if (_window) _window->Connect(_device);
+    if (_window) _world.Get<render::Painter>();
 }
 
 void Application::RunFrame() {

@@ -105,9 +105,9 @@ void DrawQueue::Sort() {
         // Changing shaders is dear, so those that share one stay together. Baked ones are the dearest per pixel and
         // the largest: they come last.
         int group = 0;
-        for (const bool trait : {look.Lighting == Shading::Baked, draw.Geometry != nullptr,
-                                 draw.Geometry && draw.Geometry->Bones.empty(), look.Picture != nullptr,
-                                 look.Blending == Blend::Cutout, draw.Rim != nullptr}) {
+        for (const bool trait :
+             {look.Lighting == Shading::Baked, draw.Geometry != nullptr, draw.Geometry && draw.Geometry->Bones.empty(),
+              look.Picture != nullptr, look.Blending == Blend::Cutout, draw.Rim != nullptr}) {
             group = group * 2 + trait;
         }
         return std::tuple(false, group, draw.Distance);

@@ -43,7 +43,8 @@ void AddSun(Mesh& mesh, const Atmosphere& atmosphere) {
     for (const auto& [size, strength] : kSizesAndStrengths) {
         const auto corner = [&, size = size, strength = strength](float x, float y) {
             const Vector3 point = facing * Vector3(x * size, y * size, 1);
-            return Corner(point, Lerp(SkyColor(atmosphere, point), atmosphere.SunDisc, strength * atmosphere.SunDisc.A));
+            return Corner(point,
+                          Lerp(SkyColor(atmosphere, point), atmosphere.SunDisc, strength * atmosphere.SunDisc.A));
         };
         mesh.AddQuad({corner(-1, -1), corner(-1, 1), corner(1, 1), corner(1, -1)});
     }

@@ -12,7 +12,9 @@ void SetSampling(GLenum kind, const Texture& texture) {
     const bool isLinear = texture.Filtering == Filter::Linear;
     const GLint magnify = isLinear ? GL_LINEAR : GL_NEAREST;
     // Blending two levels would double the cost of every distant pixel.
-    const GLint shrink = !texture.HasMipmaps ? magnify : isLinear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+    const GLint shrink = !texture.HasMipmaps ? magnify
+                         : isLinear          ? GL_LINEAR_MIPMAP_NEAREST
+                                             : GL_NEAREST_MIPMAP_NEAREST;
     const GLint wrap = texture.Wrapping == Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(kind, GL_TEXTURE_MAG_FILTER, magnify);
     glTexParameteri(kind, GL_TEXTURE_MIN_FILTER, shrink);

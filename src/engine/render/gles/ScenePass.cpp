@@ -2,6 +2,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/Sky.h"
+#include "engine/scene/Node.h"
 
 namespace tarnwick::render::gles {
 
@@ -145,8 +146,8 @@ void ScenePass::Paint(const DrawQueue::Draw& draw, Role role) {
     SetColor(shader.FogColor, hasFog ? _atmosphere->SkyHorizon.WithAlpha(1) : Colors::Clear);
     if (!isSurface) {
         constexpr float kThinnestRimPixels = 1.3f;
-        const Vector2 width = Vector2(draw.Rim->Width, kThinnestRimPixels * _queue->PixelSize()) *
-                              (role == Role::Hull ? 1.0f : 0.0f);
+        const Vector2 width =
+            Vector2(draw.Rim->Width, kThinnestRimPixels * _queue->PixelSize()) * (role == Role::Hull ? 1.0f : 0.0f);
         glUniform2f(shader.HullWidth, width.x, width.y);
     }
 
