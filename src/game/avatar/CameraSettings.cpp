@@ -12,7 +12,7 @@ void CameraSettings::Parse(const Map& pData) {
     for (const Map& entry : pData.Items()) {
         const auto id = entry.Value<ItemCamera>("id");
         if (!IsDefined(id)) throw Error("{} is no kind of camera", static_cast<int>(id));
-        const auto number = [&entry](std::string_view key) { return entry.Value<float>(key); };
+        const auto number = [&entry](const std::string& key) { return entry.Value<float>(key); };
         Dictionary[id] = {.Position = {number("positionX"), number("positionY"), number("positionZ")},
                           .EulerAngles = {number("rotationX"), number("rotationY"), number("rotationZ")},
                           .FOV = number("sceneFOV"),
