@@ -10,7 +10,8 @@ void Brush::MoveTo(const Node& node) {
     _right = world[0];
     _up = world[1];
     _origin = Vector2(world[3]) + Nudge;
-    _isPixelTrue = glm::distance(_right, {PixelsPerUnit, 0}) < kSlack && glm::distance(_up, {0, PixelsPerUnit}) < kSlack;
+    _isPixelTrue =
+        glm::distance(_right, {PixelsPerUnit, 0}) < kSlack && glm::distance(_up, {0, PixelsPerUnit}) < kSlack;
 }
 
 void Brush::Quad(const TextureRef& texture, const std::array<Point, 4>& points) {

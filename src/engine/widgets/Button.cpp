@@ -88,7 +88,8 @@ void Selectable::DoStateTransition(ControlState state, bool isInstant) {
 
 void Selectable::SwapSprite(ControlState state) {
     const SpriteRef sprites[] = {nullptr, _highlightedSprite, _pressedSprite, _disabledSprite};
-    if (const Handle<Image> image = TargetGraphic.As<Image>()) image->SetOverrideSprite(sprites[static_cast<int>(state)]);
+    if (const Handle<Image> image = TargetGraphic.As<Image>())
+        image->SetOverrideSprite(sprites[static_cast<int>(state)]);
 }
 
 void Selectable::OnPointerDown(const PointerEvent&) {

@@ -53,7 +53,8 @@ void Canvas::FitToScreen() {
     const CanvasScaler* scaler = GetNode().FindComponent<CanvasScaler>();
     const Vector2 ratio = screen / (scaler ? scaler->ReferenceResolution : kReferenceSize);
     const auto match = scaler ? scaler->MatchWidthOrHeight : std::nullopt;
-    Change(_scaleFactor, match ? std::pow(ratio.x, 1 - *match) * std::pow(ratio.y, *match) : std::min(ratio.x, ratio.y));
+    Change(_scaleFactor,
+           match ? std::pow(ratio.x, 1 - *match) * std::pow(ratio.y, *match) : std::min(ratio.x, ratio.y));
 
     GetNode().SetLocalScale(Vector3(_scaleFactor));
     GetRect().SetSizeDelta(screen / _scaleFactor);

@@ -182,8 +182,9 @@ void InputField::MoveCaret(size_t index, bool extendsSelection) {
 
 size_t InputField::IndexAt(Vector2 screenPoint) const {
     const float x = _label->GetRect().ScreenToLocal(screenPoint).x;
-    return std::ranges::count_if(_label->Block().Letters,
-                                 [x](const TextBlock::Letter& letter) { return letter.Pen.x + letter.Advance / 2 < x; });
+    return std::ranges::count_if(_label->Block().Letters, [x](const TextBlock::Letter& letter) {
+        return letter.Pen.x + letter.Advance / 2 < x;
+    });
 }
 
 void InputField::ShowValue() {

@@ -16,7 +16,8 @@ std::vector<Handle<Component>> HandlersOn(const Handle<Node>& node) {
     std::vector<Handle<Component>> handlers;
     if (!node) return handlers;
     for (const auto& component : node->Components()) {
-        if (component->IsActiveAndEnabled() && dynamic_cast<Handler*>(component.get())) handlers.emplace_back(*component);
+        if (component->IsActiveAndEnabled() && dynamic_cast<Handler*>(component.get()))
+            handlers.emplace_back(*component);
     }
     return handlers;
 }

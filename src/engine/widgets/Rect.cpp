@@ -17,9 +17,8 @@ bool IsNear(Vector2 a, Vector2 b) {
 
 Box ReadAnchors(FieldTable& fields, std::string_view text) {
     static constexpr std::pair<std::string_view, Box> kStretches[] = {
-        {"stretch", {{0, 0}, {1, 1}}},         {"stretch-top", {{0, 1}, {1, 1}}},
-        {"stretch-x", {{0, 0.5f}, {1, 0.5f}}}, {"stretch-bottom", {{0, 0}, {1, 0}}},
-        {"stretch-left", {{0, 0}, {0, 1}}},    {"stretch-y", {{0.5f, 0}, {0.5f, 1}}},
+        {"stretch", {{0, 0}, {1, 1}}},        {"stretch-top", {{0, 1}, {1, 1}}},  {"stretch-x", {{0, 0.5f}, {1, 0.5f}}},
+        {"stretch-bottom", {{0, 0}, {1, 0}}}, {"stretch-left", {{0, 0}, {0, 1}}}, {"stretch-y", {{0.5f, 0}, {0.5f, 1}}},
         {"stretch-right", {{1, 0}, {1, 1}}},
     };
     if (const auto place = ParseAlignment(text)) return {PointOf(*place), PointOf(*place)};
@@ -31,7 +30,8 @@ Box ReadAnchors(FieldTable& fields, std::string_view text) {
         fields.Read(text, point);
         return {point, point};
     }
-    if (SplitWords(text).size() != 4) fields.Fail("expected a place such as top-left or stretch-top, or 2 or 4 numbers");
+    if (SplitWords(text).size() != 4)
+        fields.Fail("expected a place such as top-left or stretch-top, or 2 or 4 numbers");
     Vector4 numbers;
     fields.Read(text, numbers);
     return {{numbers[0], numbers[1]}, {numbers[2], numbers[3]}};
@@ -106,7 +106,8 @@ void Rect::OnChildrenChanged() {
 
 const std::vector<Rect*>& Rect::ChildRects() const {
     // A node that is being built or destroyed is not told of changes to its children.
-    if (std::exchange(_areChildrenStale, false) || !GetNode().IsActiveInHierarchy()) {
+    const bool isInactive = !GetNode().IsActiveInHierarchy();
+    if (std::exchange(_areChildrenStale, isInactive) || isInactive) {
         _children.clear();
         for (int i = 0; i < GetNode().ChildCount(); ++i) {
             if (Rect* child = GetNode().Child(i).FindComponent<Rect>()) _children.push_back(child);
@@ -206,7 +207,7 @@ void Rect::SetNudge(Vector2 nudge) {
 Box Rect::ToScreen(const Box& local) const {
     const Vector2 first = GetNode().TransformPoint({local.Min, 0});
     Box box{first, first};
-    for (const Vector2 corner : {local.Max, Vector2(local.Min.x, local.Max.y), Vector2(local.Max.x, local.Min.y)}) {
+    for (const Vector2& corner : {local.Max, Vector2(local.Min.x, local.Max.y), Vector2(local.Max.x, local.Min.y)}) {
         const Vector2 point = GetNode().TransformPoint({corner, 0});
         box = {glm::min(box.Min, point), glm::max(box.Max, point)};
     }

@@ -14,8 +14,8 @@ class Mask;
 /// A UI node's rectangle, placed by anchors within its parent's. The node's origin is the pivot.
 ///
 /// It is always up to date, but for what layouts decide: they run before a frame is drawn, or on
-/// UiSystem::UpdateLayout. The node's own position, scale and rotation may be set or animated freely; a move of the node
-/// is a move of the anchored position. World positions of UI nodes are window pixels from the bottom left.
+/// UiSystem::UpdateLayout. The node's own position, scale and rotation may be set or animated freely; a move of the
+/// node is a move of the anchored position. World positions of UI nodes are window pixels from the bottom left.
 class Rect final : public Component {
 public:
     /// The node's rectangle; one that fills the parent is added when it has none.

@@ -73,7 +73,8 @@ void ScrollView::SetNormalizedPosition(Vector2 position) {
 }
 
 void ScrollView::MoveTo(Vector2 position) {
-    Content().SetAnchoredPosition(glm::mix(Content().AnchoredPosition(), position, glm::bvec2(IsHorizontal, IsVertical)));
+    Content().SetAnchoredPosition(
+        glm::mix(Content().AnchoredPosition(), position, glm::bvec2(IsHorizontal, IsVertical)));
 }
 
 void ScrollView::OnPointerDown(const PointerEvent&) {

@@ -31,11 +31,13 @@ bool IsBlank(char32_t code) {
 
 /// Japanese and Chinese, which have no blanks between words. Korean has.
 bool IsIdeographic(char32_t code) {
-    return (code >= 0x2E80 && code <= 0x30FF) || (code >= 0x3400 && code <= 0x9FFF) || (code >= 0xFF00 && code <= 0xFFEF);
+    return (code >= 0x2E80 && code <= 0x30FF) || (code >= 0x3400 && code <= 0x9FFF) ||
+           (code >= 0xFF00 && code <= 0xFFEF);
 }
 
 bool CanBreakBetween(char32_t before, char32_t after) {
-    constexpr std::u32string_view kNeverFirst = U"、。，．：；！？）」』】〉》…ー・々ぁぃぅぇぉっゃゅょァィゥェォッャュョ,.:;!?)%";
+    constexpr std::u32string_view kNeverFirst =
+        U"、。，．：；！？）」』】〉》…ー・々ぁぃぅぇぉっゃゅょァィゥェォッャュョ,.:;!?)%";
     constexpr std::u32string_view kNeverLast = U"（「『【〈《(";
     if (IsBlank(after) || kNeverFirst.find(after) != kNeverFirst.npos) return false;
     if (kNeverLast.find(before) != kNeverLast.npos) return false;

@@ -73,7 +73,8 @@ std::vector<Handle<Canvas>> UiSystem::Raycasters() const {
 
 std::vector<Handle<Node>> UiSystem::Raycast(Vector2 screenPoint) const {
     std::vector<Handle<Node>> hits;
-    for (const Handle<Canvas>& layer : Raycasters()) std::ranges::move(layer->Raycast(screenPoint), back_inserter(hits));
+    for (const Handle<Canvas>& layer : Raycasters())
+        std::ranges::move(layer->Raycast(screenPoint), back_inserter(hits));
     return hits;
 }
 
