@@ -53,7 +53,10 @@ Blend ReadBlend(Arguments& line) {
 }  // namespace
 
 Painter::Painter(const Palette& palette, Macros& macros, Vector2 size, float density)
-    : _palette(palette), _macros(macros), _density(density), _area{0, 0, Round(size.x * density), Round(size.y * density)} {}
+    : _palette(palette),
+      _macros(macros),
+      _density(density),
+      _area{0, 0, Round(size.x * density), Round(size.y * density)} {}
 
 render::Image Painter::Draw(const std::vector<Statement>& lines, const Variables& variables) {
     Canvas canvas(_area);
@@ -150,7 +153,8 @@ void Painter::DrawGroup(Arguments& line, const Target& target, const std::functi
     if (isOuterTraced) target.Silhouette->Add(silhouette);
 }
 
-void Painter::DrawPixels(Arguments& line, const Statement& statement, const Variables& variables, const Target& target) {
+void Painter::DrawPixels(Arguments& line, const Statement& statement, const Variables& variables,
+                         const Target& target) {
     const float cell = line.Number();
     const Variables inks = line.Options();
     // Cells overlap a little, or the background would show along the seams between them.
@@ -162,8 +166,10 @@ void Painter::DrawPixels(Arguments& line, const Statement& statement, const Vari
             if (letters[column] == '.') continue;
             const auto ink = inks.find(letters.substr(column, 1));
             if (ink == inks.end()) rowLine.Fail(fmt::format("'{}' has no colour", letters[column]));
-            const Vector2 centre = Vector2(column, row) - (Vector2(letters.size(), statement.Block.size()) - 1.0f) / 2.0f;
-            const Field shape = Measure({{RoundedBox(centre * cell, Vector2(cell + 2 * overlap), 0)}}, target, target.Reach);
+            const Vector2 centre =
+                Vector2(column, row) - (Vector2(letters.size(), statement.Block.size()) - 1.0f) / 2.0f;
+            const Field shape =
+                Measure({{RoundedBox(centre * cell, Vector2(cell + 2 * overlap), 0)}}, target, target.Reach);
             target.Layer.Fill(shape, {{_palette.Read(ink->second, line).front()}}, 0, Blend::Over);
             if (target.Silhouette) target.Silhouette->Add(shape);
         }

@@ -32,7 +32,8 @@ private:
     void DrawGroup(Arguments& line, const Target& target, const std::function<void(const Target&)>& drawContent);
     void DrawPixels(Arguments& line, const Statement& statement, const Variables& variables, const Target& target);
     /// Applies the "add", "cut" and "keep" lines below a shape.
-    void Combine(const Statement& modifier, const Variables& variables, const Target& target, float reach, Field& shape);
+    void Combine(const Statement& modifier, const Variables& variables, const Target& target, float reach,
+                 Field& shape);
     Field Measure(Outline outline, const Target& target, float reach) const;
     /// A gradient runs across `bounds`, which are in the target's units.
     Paint ReadPaint(std::string_view text, Arguments& line, const Bounds& bounds, const Target& target) const;

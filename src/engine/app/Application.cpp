@@ -4,6 +4,8 @@
 #include <cstring>
 #include <thread>
 
+#include "engine/audio/Mixer.h"
+
 #include "engine/render/Painter.h"
 
 namespace tarnwick {
@@ -32,6 +34,7 @@ Application::Application(const Options& options, assets::Ref<assets::Bundle> con
     _input.SetMouseActsAsFinger(options.MouseActsAsFinger);
     _device.ScreenSize = options.HeadlessSize;
     _device.SystemLanguage = SystemLanguage();
+    if (_window) _world.Get<audio::Mixer>().SetOutput(audio::OpenSoundCard());
     if (_window) _window->Connect(_device);
     if (_window) _world.Get<render::Painter>();
 }
