@@ -57,8 +57,8 @@ private:
                 _rooms.emplace(address, port, _seating);
                 _http.emplace(address, _rooms->Port(),
                               [this](std::span<const HttpRequest> batch) { return answer(batch); });
-            } catch (const Error&) {
-                if (triesLeft == 1) throw;
+            } catch (const Error& error) {
+                if (triesLeft == 1) throw Error("Cannot listen on {}: {}", address, error.what());
             }
         }
     }

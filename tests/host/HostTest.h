@@ -85,6 +85,7 @@ private:
             "rules.start.crystals=60",
             R"(item.sh_1.priceItem={"money1": 600})",
             R"(item.av_1.priceItem={"money1": 100})",
+            R"(item.armor_1.priceItem={"money1": 600})",
             R"(item.gr_1_1.priceItem={"money1": 90})",
             "level.*.exp=200",
             "level.*.coins=100",

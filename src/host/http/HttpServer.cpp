@@ -223,7 +223,7 @@ HttpServer::HttpServer(const std::string& address, std::uint16_t port, Handler h
         _implementation =
             std::make_unique<Implementation>(Tcp::endpoint(asio::ip::make_address(address), port), std::move(handler));
     } catch (const boost::system::system_error& error) {
-        throw Error("Cannot listen on {}:{}: {}", address, port, error.code().message());
+        throw Error("Cannot open TCP port {}: {}", port, error.code().message());
     }
 }
 
