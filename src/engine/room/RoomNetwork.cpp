@@ -46,6 +46,10 @@ void RoomNetwork::OnBeginFrame() {
     const double before = Time();
     Receive();
     _sinceSend += std::clamp(Time() - before, 0.0, kSendInterval);
+    FollowOwners();
+}
+
+void RoomNetwork::FollowOwners() {
     for (const Handle<NetworkView>& view : Views()) {
         auto* body = view->GetNode().FindComponent<TransformView>();
         if (body && body->IsActiveAndEnabled()) body->Follow();

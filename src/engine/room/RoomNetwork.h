@@ -25,6 +25,9 @@ public:
     int AllocateViewId();
     Handle<NetworkView> FindView(int viewId) const;
 
+    /// Moves the copies of other members' bodies to where they are to be seen now. Each frame begins with it.
+    void FollowOwners();
+
     void OnBeginFrame() override;
     void OnLayout() override;
     void OnEndFrame() override;

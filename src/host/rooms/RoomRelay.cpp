@@ -95,7 +95,7 @@ void RoomRelay::Take(Peer& peer, messages::Join& message) {
     const std::optional<RoomSeats::Seat> seat = _seats.Claim(message.Room, message.Ticket);
     if (!seat) return Send(peer, messages::JoinRefused{Refusal::NoSeat});
 
-    ReplaceEarlierConnection(message, seat->PlayerId);
+    ExpelStaleMembers(message, seat->PlayerId);
     if (const std::optional<Refusal> refusal = Objection(peer, message)) {
         _seats.Release(message.Room, message.Ticket);
         return Send(peer, messages::JoinRefused{*refusal});
@@ -108,14 +108,16 @@ void RoomRelay::Take(Peer& peer, messages::Join& message) {
     Enter(peer, _rooms.try_emplace(message.Room, fresh).first->second);
 }
 
-/// A player whose game crashed may be back before the old connection has timed out.
-void RoomRelay::ReplaceEarlierConnection(const messages::Join& join, const std::string& playerId) {
+/// A connection can outlast its seat by some seconds: the player's game has crashed and is back already, or the
+/// backend has heard of a departure first and given the seat away.
+void RoomRelay::ExpelStaleMembers(const messages::Join& join, const std::string& playerId) {
     const auto room = _rooms.find(join.Room);
     if (room == _rooms.end()) return;
-    for (const auto& [actor, member] : room->second.Members) {
-        if (member->PlayerId != playerId) continue;
+    const bool isFull = std::ssize(room->second.Members) >= room->second.Capacity;
+    for (const auto& [actor, member] : std::map(room->second.Members)) {
+        if (member->PlayerId != playerId && (!isFull || _seats.Claim(join.Room, member->Ticket))) continue;
         member->IsExpelled = true;
-        return LeaveRoom(*member, join.Ticket);
+        LeaveRoom(*member, join.Ticket);
     }
 }
 

@@ -80,7 +80,7 @@ private:
     void Take(Peer& peer, net::messages::Call& message);
     void Take(Peer& peer, net::messages::State& message);
 
-    void ReplaceEarlierConnection(const net::messages::Join& join, const std::string& playerId);
+    void ExpelStaleMembers(const net::messages::Join& join, const std::string& playerId);
     std::optional<net::Refusal> Objection(const Peer& peer, const net::messages::Join& join) const;
     void Enter(Peer& peer, Room& room);
     /// `keptTicket` is one that goes on in another connection, so its seat stays.

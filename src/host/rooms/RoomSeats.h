@@ -14,7 +14,7 @@ public:
         int Capacity = 0;
     };
 
-    /// The ticket's holder has come to the room. None unless the ticket stands for a seat there.
+    /// The ticket's holder has come to the room, or is still there. None unless the ticket stands for a seat there.
     virtual std::optional<Seat> Claim(const std::string& roomId, const std::string& ticket) = 0;
     /// The holder of a claimed ticket has left or fallen silent.
     virtual void Release(const std::string& roomId, const std::string& ticket) = 0;
