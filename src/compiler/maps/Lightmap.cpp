@@ -60,12 +60,15 @@ Chart ChartFor(const Face& face, const MapSource& map) {
 
     const auto [across, down] = face.Plane.Axes();
     Extent span;
-    for (const Vector3& point : face.Outline) span.Add(Vector3(glm::dot(point, across), glm::dot(point, down), 0) / texel);
+    for (const Vector3& point : face.Outline)
+        span.Add(Vector3(glm::dot(point, across), glm::dot(point, down), 0) / texel);
     // Texels are centred between the grid lines, which most walls stand on, and reach past every edge.
     const Vector3 first = glm::floor(span.Min - 0.5f) + 0.5f;
     const glm::ivec3 count = glm::max(glm::ivec3(glm::ceil(span.Max - first)) + 1, kWeave);
-    return {face.Plane.Normal * face.Plane.Offset + (across * first.x + down * first.y) * texel, across * texel,
-            down * texel, {0, 0, count.x, count.y}};
+    return {face.Plane.Normal * face.Plane.Offset + (across * first.x + down * first.y) * texel,
+            across * texel,
+            down * texel,
+            {0, 0, count.x, count.y}};
 }
 
 /// Lights one chart after another.
@@ -136,7 +139,8 @@ private:
     Vector3 ontoFace(Vector3 point) const {
         const Polygon& outline = _face->Outline;
         for (size_t i = 0; i < outline.size(); ++i) {
-            const Vector3 inward = Normalized(glm::cross(_face->Plane.Normal, outline[(i + 1) % outline.size()] - outline[i]));
+            const Vector3 inward =
+                Normalized(glm::cross(_face->Plane.Normal, outline[(i + 1) % outline.size()] - outline[i]));
             point += inward * std::max(0.0f, kLift - glm::dot(point - outline[i], inward));
         }
         return point + _face->Plane.Normal * kLift;
@@ -166,7 +170,8 @@ private:
         const float shade = Lerp(kFarShade, kNearShade, nearness * nearness * nearness);
         if (hit->Face->Finish.Paint == Finish::kUndrawn) return open * (1 - shade);
         const float sunward = std::max(0.0f, glm::dot(hit->Face->Plane.Normal, light.ToSun));
-        const Vector3 bounce = _map.Paints.Paints()[hit->Face->Finish.Paint].Average * (open + Rgb(light.Sun) * sunward);
+        const Vector3 bounce =
+            _map.Paints.Paints()[hit->Face->Finish.Paint].Average * (open + Rgb(light.Sun) * sunward);
         return Lerp(open, bounce * kBounce, shade);
     }
 
@@ -181,7 +186,8 @@ private:
             isAtShadowEdge |= other.SeesSun != texel.SeesSun;
         });
         const float mottle = 1 + 2 * kMottle * Noise(texel.Position / kMottleSize);
-        texel.Light = {sky / rays * mottle + lampLight(texel.Position), isAtShadowEdge ? sunShare(texel) : texel.SeesSun};
+        texel.Light = {sky / rays * mottle + lampLight(texel.Position),
+                       isAtShadowEdge ? sunShare(texel) : texel.SeesSun};
     }
 
     float sunShare(const Texel& texel) const {

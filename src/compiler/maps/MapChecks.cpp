@@ -73,7 +73,8 @@ private:
         const auto isBuried = [&](float height) { return _walls.Contains(feet + kUp * height, kBodyRadius); };
         if (!_map.PlayArea.Contains(feet) || !_map.PlayArea.Contains(feet + kUp * kBodyHeight)) {
             report(place, feet, what, "is outside the play area");
-        } else if (isBuried(kBodyRadius + kFooting) || isBuried(kBodyHeight / 2) || isBuried(kBodyHeight - kBodyRadius)) {
+        } else if (isBuried(kBodyRadius + kFooting) || isBuried(kBodyHeight / 2) ||
+                   isBuried(kBodyHeight - kBodyRadius)) {
             report(place, feet, what, "is in a wall");
         } else if (!_walls.IsBlocked(feet + kUp * kFooting, -kUp, 2 * kFooting)) {
             report(place, feet, what, "does not stand on the ground");

@@ -39,6 +39,27 @@ struct Scope {
     }
 };
 
+/// Three spans, each "from..to" or "centre~size".
+Extent ReadBox(Arguments& arguments) {
+    Extent box;
+    for (int axis = 0; axis < 3; ++axis) {
+        const std::string span = arguments.Word();
+        if (const size_t dots = span.find(".."); dots != std::string::npos) {
+            box.Min[axis] = arguments.ToNumber(span.substr(0, dots));
+            box.Max[axis] = arguments.ToNumber(span.substr(dots + 2));
+        } else if (const size_t tilde = span.find('~'); tilde != std::string::npos) {
+            const float centre = arguments.ToNumber(span.substr(0, tilde));
+            const float size = arguments.ToNumber(span.substr(tilde + 1));
+            box.Min[axis] = centre - size / 2;
+            box.Max[axis] = centre + size / 2;
+        } else {
+            arguments.Fail(fmt::format("\"{}\" is not a span such as 1..3 or 2~2", span));
+        }
+        if (box.Max[axis] <= box.Min[axis]) arguments.Fail(fmt::format("the span \"{}\" is empty", span));
+    }
+    return box;
+}
+
 Finish Project(const Face& face, int paintIndex, const Paint& paint) {
     const auto project = [&](Vector3 axis) {
         if (!paint.Fits) return Vector4(axis / paint.Size, 0);
@@ -162,7 +183,7 @@ private:
         } else if (command == "ramp") {
             _map.Paints.AddRamp(arguments);
         } else if (command == "area") {
-            _map.PlayArea = arguments.Box();
+            _map.PlayArea = ReadBox(arguments);
             light.TexelsPerMetre = arguments.Option("texels", light.TexelsPerMetre);
             if (light.TexelsPerMetre <= 0) arguments.Fail("texels must be above 0");
         } else if (command == "sun") {
@@ -203,18 +224,18 @@ private:
         const std::string& command = arguments.Command();
         Solid shape;
         if (command == "box") {
-            const Extent box = arguments.Box();
+            const Extent box = ReadBox(arguments);
             const std::string taper = arguments.Option("taper", "1");
             const auto factors = Split(taper, ',');
             shape = shapes::Box(box, {arguments.ToNumber(factors.front()), arguments.ToNumber(factors.back())});
         } else if (command == "round") {
-            const Extent box = arguments.Box();
+            const Extent box = ReadBox(arguments);
             const size_t axis = std::string_view("xyz").find(arguments.Option("axis", "y"));
             const int sides = Round(arguments.Option("sides", 8.0f));
             if (axis == std::string_view::npos || sides < 3) arguments.Fail("the axis or the number of sides is wrong");
             shape = shapes::Prism(box, static_cast<int>(axis), sides, arguments.Option("taper", 1.0f));
         } else if (command == "slope") {
-            const Extent box = arguments.Box();
+            const Extent box = ReadBox(arguments);
             shape = shapes::Ramp(box, uphill(arguments));
         } else if (command == "beam") {
             const Vector3 from = arguments.Point(), to = arguments.Point();
@@ -240,7 +261,7 @@ private:
 
     /// The steps are for the eye; feet glide up an unseen slope.
     void addStairs(Arguments& arguments, const Scope& scope) {
-        const Extent box = arguments.Box();
+        const Extent box = ReadBox(arguments);
         const Vector3 direction = uphill(arguments);
         const Arguments paints = arguments;
         for (Solid& step : shapes::Steps(box, direction)) {

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "compiler/maps/Script.h"
+#include "compiler/Script.h"
+#include "compiler/maps/Solid.h"
 
 namespace tarnwick::compiler::maps {
 

@@ -72,7 +72,8 @@ Solid Prism(const Extent& box, int axis, int sides, float taper) {
     Solid solid = Capped(box, axis);
     for (int i = 0; i < sides; ++i) {
         const float angle = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(sides);
-        AddSide(solid, box, axis, Axis((axis + 1) % 3) * std::cos(angle) + Axis((axis + 2) % 3) * std::sin(angle), taper);
+        AddSide(solid, box, axis, Axis((axis + 1) % 3) * std::cos(angle) + Axis((axis + 2) % 3) * std::sin(angle),
+                taper);
     }
     return Closed(std::move(solid), box);
 }

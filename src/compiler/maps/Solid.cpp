@@ -34,7 +34,8 @@ std::pair<Vector3, Vector3> Plane::Axes() const {
 
 float Area(const Polygon& polygon) {
     Vector3 twice;
-    for (size_t i = 2; i < polygon.size(); ++i) twice += glm::cross(polygon[i - 1] - polygon[0], polygon[i] - polygon[0]);
+    for (size_t i = 2; i < polygon.size(); ++i)
+        twice += glm::cross(polygon[i - 1] - polygon[0], polygon[i] - polygon[0]);
     return glm::length(twice) / 2;
 }
 

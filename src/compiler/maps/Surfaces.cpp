@@ -103,7 +103,8 @@ Pieces ShownPieces(const Solid& solid, const Face& face, const SolidTree& opaque
     }
 
     // The largest covers first, as they are the ones worth a trim.
-    std::ranges::stable_sort(covers, std::greater(), [](const Solid* cover) { return glm::length(cover->Bounds.Size()); });
+    std::ranges::stable_sort(covers, std::greater(),
+                             [](const Solid* cover) { return glm::length(cover->Bounds.Size()); });
     Pieces shown;
     for (const Polygon& piece : pieces) {
         Pieces kept{piece}, exposed{piece};
@@ -125,7 +126,9 @@ bool FacesAny(const Plane& plane, const Extent& viewpoints) {
 /// Equal for faces that can be drawn as one: textures repeat, so whole tiles of offset make no difference.
 auto MergeKey(const Face& face) {
     constexpr float kSteps = 512;
-    const auto rounded = [](Vector3 v) { return std::array{Round(v.x * kSteps), Round(v.y * kSteps), Round(v.z * kSteps)}; };
+    const auto rounded = [](Vector3 v) {
+        return std::array{Round(v.x * kSteps), Round(v.y * kSteps), Round(v.z * kSteps)};
+    };
     const auto phase = [](float offset) { return Round(offset * kSteps) & (static_cast<int>(kSteps) - 1); };
     const Finish& finish = face.Finish;
     return std::tuple(finish.Paint, rounded(face.Plane.Normal), Round(face.Plane.Offset * kSteps), rounded(finish.U),
