@@ -34,6 +34,10 @@ Tween TweenLocalTurn(Node& node, Vector3 angles, float seconds) {
     return Animate(node, from, from + angles, seconds, &Node::SetLocalEulerAngles);
 }
 
+void DestroyAfter(Node& node, float seconds) {
+    node.GetWorld().GetTweens().Start(node, seconds, [](float) {}).OnComplete([&node] { node.Destroy(); });
+}
+
 void StopTweens(Node& node) {
     node.GetWorld().GetTweens().Stop(node);
 }

@@ -13,6 +13,8 @@ Tween TweenScale(Node& node, Vector3 scale, float seconds);
 Tween TweenLocalRotation(Node& node, Vector3 angles, float seconds);
 /// Turns by that much, which may be several full turns.
 Tween TweenLocalTurn(Node& node, Vector3 angles, float seconds);
+/// Also when the node is inactive by then. StopTweens calls it off.
+void DestroyAfter(Node& node, float seconds);
 void StopTweens(Node& node);
 
 }  // namespace tarnwick

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/scene/Component.h"
+
+namespace tarnwick {
+
+namespace audio {
+class AudioSource;
+}
+class BasePlayerController;
+
+/// Makes a bullet whizz as it passes an avatar, once for each. Its node has an audio source.
+class BulletWhizzingController : public Component {
+public:
+    /// How near it must pass, in metres.
+    float MaxDistance = 1;
+
+private:
+    void Describe(FieldTable& fields) override;
+    void OnStart() override { whizzPastAvatars(); }
+    void OnUpdate() override { whizzPastAvatars(); }
+
+    void whizzPastAvatars();
+    void playWhizz();
+
+    Handle<audio::AudioSource> audioSource;
+    /// Lasts as long as the bullet's node, through every reuse.
+    std::vector<Handle<BasePlayerController>> savedPlayers;
+};
+
+}  // namespace tarnwick
