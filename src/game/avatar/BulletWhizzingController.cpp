@@ -1,9 +1,9 @@
 #include "game/avatar/BulletWhizzingController.h"
 
 #include "engine/physics/Physics.h"
+#include "engine/room/NetworkView.h"
 #include "engine/scene/FieldTable.h"
 #include "engine/scene/NodeTweens.h"
-#include "game/avatar/BasePlayerController.h"
 #include "game/core/AudioManager.h"
 
 namespace tarnwick {
@@ -23,7 +23,7 @@ void BulletWhizzingController::whizzPastAvatars() {
     const physics::Ray ahead{GetNode().Position(), GetNode().Forward()};
     auto& physics = GetWorld().Get<physics::Physics>();
     for (const physics::Hit& hit : physics.SphereCastAll(ahead, MaxDistance, MaxDistance, kAvatars)) {
-        const auto avatar = hit.Collider->GetNode().GetComponentInParent<BasePlayerController>();
+        const auto avatar = hit.Collider->GetNode().GetComponentInParent<net::NetworkView>();
         if (!avatar || std::ranges::count(savedPlayers, avatar) > 0) continue;
         std::erase(savedPlayers, nullptr);
         savedPlayers.push_back(avatar);

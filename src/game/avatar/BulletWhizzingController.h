@@ -9,7 +9,9 @@ namespace tarnwick {
 namespace audio {
 class AudioSource;
 }
-class BasePlayerController;
+namespace net {
+class NetworkView;
+}
 
 /// Makes a bullet whizz as it passes an avatar, once for each. Its node has an audio source.
 class BulletWhizzingController : public Component {
@@ -26,8 +28,8 @@ private:
     void playWhizz();
 
     Handle<audio::AudioSource> audioSource;
-    /// Lasts as long as the bullet's node, through every reuse.
-    std::vector<Handle<BasePlayerController>> savedPlayers;
+    /// The avatars that it has passed, each by its view. Lasts as long as the bullet's node, through every reuse.
+    std::vector<Handle<net::NetworkView>> savedPlayers;
 };
 
 }  // namespace tarnwick

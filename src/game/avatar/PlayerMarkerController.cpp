@@ -20,14 +20,19 @@ float PlayerMarkerController::RollTowards(Vector3 screenPoint, glm::ivec2 screen
 void PlayerMarkerController::OnCreate() {
     constexpr float kFullSeconds = 0.6f, kFadeSeconds = 1.2f, kLifeSeconds = 2.6f;
     aim();
-    GetNode().GetComponentInChildren<widgets::Image>()->FadeTo(0, kFadeSeconds).SetDelay(kFullSeconds).SetEase(Ease::OutCubic);
+    GetNode()
+        .GetComponentInChildren<widgets::Image>()
+        ->FadeTo(0, kFadeSeconds)
+        .SetDelay(kFullSeconds)
+        .SetEase(Ease::OutCubic);
     DestroyAfter(GetNode(), kLifeSeconds);
 }
 
 void PlayerMarkerController::aim() {
     const auto camera = render::Camera::Main();
-    if (!camera || !PlayerController || !PlayerController->MarkerHolder) return;
-    const Vector3 point = camera->WorldToScreenPoint(PlayerController->MarkerHolder->Position());
+    const NetworkPlayerController* shooter = PlayerController.Get();
+    if (!camera || !shooter || !shooter->MarkerHolder) return;
+    const Vector3 point = camera->WorldToScreenPoint(shooter->MarkerHolder->Position());
     GetNode().SetRotation(AngleAxis(RollTowards(point, GetWorld().Get<input::Device>().ScreenSize), kForward));
 }
 
