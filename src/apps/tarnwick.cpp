@@ -7,6 +7,7 @@ int main(int argc, char** argv) {
     using namespace tarnwick;
     try {
         LaunchOptions options;
+        options.DataFolder = Paths::UserData();
         if (const auto status = options.Parse(argc, argv)) return *status;
 
         Application application(options.ForApplication(),

@@ -3,6 +3,7 @@
 
 #include "drive/Driver.h"
 #include "game/core/LaunchOptions.h"
+#include "support/TemporaryFolder.h"
 #include "support/TestContent.h"
 
 namespace {
@@ -49,7 +50,9 @@ void Answer(drive::Driver& driver, const std::string& line) {
 
 int main(int argc, char** argv) {
     try {
+        const TemporaryFolder scratch;
         LaunchOptions options;
+        options.DataFolder = scratch.Path();
         bool noDraw = false, inWindow = false;
         if (const auto status = options.Parse(argc, argv,
                                               {{"--no-draw", "Runs without drawing and sound", &noDraw},

@@ -42,4 +42,22 @@ private:
     std::shared_ptr<std::optional<T>> _value = std::make_shared<std::optional<T>>();
 };
 
+/// A callback for work that may outlive its caller, such as a download. It cannot be made without an owner, and
+/// does nothing once that is gone: `Fetch(name, {*this, [this](Picture picture) { ... }})`. A routine that waits for
+/// the result passes a Received instead.
+template <class T>
+class Callback {
+public:
+    Callback() = default;
+    Callback(const Tracked& owner, std::function<void(T)> call) : _call(WhileAlive(owner, std::move(call))) {}
+    Callback(Received<T> result) : _call(std::move(result)) {}
+
+    void operator()(T value) const {
+        if (_call) _call(std::move(value));
+    }
+
+private:
+    std::function<void(T)> _call;
+};
+
 }  // namespace tarnwick

@@ -2,9 +2,9 @@
 
 #include <CLI/CLI.hpp>
 
-#include "engine/base/Paths.h"
 #include "engine/base/Text.h"
 #include "engine/scene/Template.h"
+#include "game/core/Profile.h"
 
 namespace tarnwick {
 namespace {
@@ -27,7 +27,6 @@ std::string CheckProfileName(const std::string& name) {
 }  // namespace
 
 std::optional<int> LaunchOptions::Parse(int argc, const char* const* argv, const std::vector<Flag>& flags) {
-    DataFolder = Paths::UserData();
     CLI::App command("Tarnwick, a blocky online shooter.");
     command.add_option("--server", Server, "The host to play on")->type_name("HOST[:PORT]")->capture_default_str();
     command.add_option("--profile", Profile, "Which player on this machine")->check(CheckProfileName);
@@ -72,6 +71,7 @@ Application::Options LaunchOptions::ForApplication() const {
 
 void LaunchOptions::Launch(World& world) const {
     world.Get<LaunchOptions>() = *this;
+    world.Get<tarnwick::Profile>();
     world.LoadSceneNow(world.Content()->Get<tarnwick::Scene>(Scene));
 }
 

@@ -32,7 +32,9 @@ struct LaunchOptions : System {
     std::optional<int> Parse(int argc, const char* const* argv, const std::vector<Flag>& flags = {});
 
     Application::Options ForApplication() const;
-    /// Puts these options into the world and loads the first scene.
+    /// Not in a developer's or a test's scene.
+    bool StartsInGame() const { return Scene == "boot"; }
+    /// Puts these options into the world, opens the profile and loads the first scene.
     void Launch(World& world) const;
 };
 

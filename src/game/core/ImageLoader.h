@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/scene/Component.h"
+#include "engine/widgets/Widgets.h"
+
+namespace tarnwick {
+
+/// Fills an image from a picture's address, a skin's asset name or a catalogue item's id.
+class ImageLoader : public Component {
+public:
+    Handle<widgets::Image> Image;
+    std::optional<std::string> IconName;
+
+    /// A name that begins with "http" is downloaded. Otherwise it is an item's id if `nameAsId`, or else a skin.
+    Routine LoadImage(bool nameAsId);
+    /// For a name that a peer chose: it is a skin's asset name whatever it looks like.
+    Routine LoadSkin(std::string assetName);
+
+protected:
+    void Describe(FieldTable& fields) override;
+
+private:
+    Routine download(std::string url);
+    void Show(assets::Ref<render::Sprite> sprite);
+
+    assets::Ref<render::Sprite> loadedSprite;
+};
+
+}  // namespace tarnwick
