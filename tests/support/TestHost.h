@@ -8,6 +8,7 @@
 #include "engine/base/Error.h"
 #include "engine/base/Paths.h"
 #include "host/Host.h"
+#include "support/TemporaryFolder.h"
 
 namespace tarnwick {
 
@@ -15,24 +16,15 @@ namespace tarnwick {
 class HostFolder {
 public:
     HostFolder() {
-        std::string pattern = std::filesystem::temp_directory_path() / "tarnwick-host-XXXXXX";
-        if (!mkdtemp(pattern.data())) throw Error("Cannot create {}", pattern);
-        _root = pattern;
         const auto read = [](const std::string& path) { return ReadFile(Paths::Repository() / "content" / path); };
         for (const auto& [name, bytes] : compiler::CompileGameData(read)) WriteFileAtomically(Content() / name, bytes);
     }
-    HostFolder(const HostFolder&) = delete;
-    HostFolder& operator=(const HostFolder&) = delete;
-    ~HostFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(_root, ignored);
-    }
 
-    std::filesystem::path Content() const { return _root / "content"; }
-    std::filesystem::path Data() const { return _root / "data"; }
+    std::filesystem::path Content() const { return _root.Path() / "content"; }
+    std::filesystem::path Data() const { return _root.Path() / "data"; }
 
 private:
-    std::filesystem::path _root;
+    TemporaryFolder _root;
 };
 
 /// The real host inside the test's process, on a free loopback port and an empty database. It serves on threads of

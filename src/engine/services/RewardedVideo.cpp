@@ -21,7 +21,8 @@ Routine LocalRewardedVideo::play() {
     card->Get("close").Require<widgets::Button>().OnClick.Add(*this, [this] { _isClosing = true; });
     Started();
 
-    const Tween progress = card->Get("progress").Require<widgets::Slider>().AnimateTo(1, kSeconds).SetEase(Ease::Linear);
+    const Tween progress =
+        card->Get("progress").Require<widgets::Slider>().AnimateTo(1, kSeconds).SetEase(Ease::Linear);
     while (!progress.IsDone() && !_isClosing) co_await NextFrame{};
     if (progress.IsDone()) Rewarded();
     card->Destroy();

@@ -1,5 +1,6 @@
 #include "game/core/AssetEntry.h"
 
+#include "engine/base/Error.h"
 #include "engine/base/ScopeGuard.h"
 #include "engine/net/WebRequest.h"
 #include "engine/scene/Template.h"

@@ -47,7 +47,8 @@ public:
     void Unload() { Bundle = nullptr; }
 
 private:
-    void Keep(const std::string& name, std::string_view kind, const std::function<assets::Ref<assets::Asset>()>& decode);
+    void Keep(const std::string& name, std::string_view kind,
+              const std::function<assets::Ref<assets::Asset>()>& decode);
 
     std::map<std::string, assets::Ref<assets::Asset>> mObjects;
     bool mLoadingBundle = false;

@@ -43,13 +43,15 @@ Routine AssetManager::GetLoaderBackTexture(std::string pName, Callback<TextureRe
 }
 
 RoutineHandle AssetManager::FetchPreview(std::string atlas, std::string name, Callback<SpriteRef> callback) {
-    return Instance().StartRoutine(Instance().GetSpriteFromAtlas(std::move(atlas), std::move(name), std::move(callback)));
+    return Instance().StartRoutine(
+        Instance().GetSpriteFromAtlas(std::move(atlas), std::move(name), std::move(callback)));
 }
 
 RoutineHandle AssetManager::GetWeaponPreview(std::string_view pAsset, Callback<SpriteRef> pAction, bool isSmall) {
     // Variants of one model, named model_number_variant, share its preview.
     const size_t first = pAsset.find('_');
-    const std::string_view model = first == std::string_view::npos ? pAsset : pAsset.substr(0, pAsset.find('_', first + 1));
+    const std::string_view model =
+        first == std::string_view::npos ? pAsset : pAsset.substr(0, pAsset.find('_', first + 1));
     return FetchPreview("weapon_prev", fmt::format("{}_render{}", model, isSmall ? "_small" : ""), std::move(pAction));
 }
 
@@ -97,7 +99,8 @@ AssetManager::EntryPtr AssetManager::GetEntry(const std::string& key, const std:
     return entry;
 }
 
-AssetManager::EntryPtr AssetManager::CreateEntry(const std::string& key, const std::optional<std::string>& urlOverride) {
+AssetManager::EntryPtr AssetManager::CreateEntry(const std::string& key,
+                                                 const std::optional<std::string>& urlOverride) {
     std::string url = urlOverride.value_or(Url() + key);
     if (!Url().starts_with("file://")) url += fmt::format("?r={}", Random::Value());
     return std::make_shared<AssetEntry>(std::move(url), Version, ToLower(key));

@@ -63,7 +63,8 @@ Routine Config::Load(std::string path) {
     const std::string text = ReadFile(Paths::CompiledContent().string() + path);
     for (const std::string_view line : Split(text, '\n')) {
         const auto pieces = Split(line, '=');
-        if (!line.starts_with('#') && pieces.size() >= 2) Set(std::string(Trim(pieces[0])), std::string(Trim(pieces[1])));
+        if (!line.starts_with('#') && pieces.size() >= 2)
+            Set(std::string(Trim(pieces[0])), std::string(Trim(pieces[1])));
     }
     co_return;
 }

@@ -3,9 +3,9 @@
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
 #include "engine/net/WebRequest.h"
+#include "game/avatar/CameraSettings.h"
 #include "game/backend/Amf.h"
 #include "game/core/BankItem.h"
-#include "game/core/CameraSettings.h"
 #include "game/core/Consts.h"
 #include "game/core/MyExtensions.h"
 #include "game/core/Sequences.h"
@@ -18,7 +18,8 @@ constexpr const char* kMainFile = "/data.amf";
 constexpr int kArmorSubTab = 1;
 constexpr int kSkinSubTab = 2;
 
-Routine LoadSection(const char* path, const char* section, std::function<void(const Map&)> read, Data::OnError onError) {
+Routine LoadSection(const char* path, const char* section, std::function<void(const Map&)> read,
+                    Data::OnError onError) {
     return Data::Load(path, [=](const Map& file) { read(file.MapGet(section)); }, std::move(onError));
 }
 
@@ -86,7 +87,8 @@ Routine Data::LoadHeroLevelInfo(OnError errorCallback) {
     const auto read = [](const Map& section) {
         HeroLevelInfo::Clear();
         for (const Map& row : section.Items()) {
-            HeroLevelInfo::HeroInfoItemAdd(row.Value<int>("level"), row.Value<int>("exp"), row.Value<std::string>("drop"));
+            HeroLevelInfo::HeroInfoItemAdd(row.Value<int>("level"), row.Value<int>("exp"),
+                                           row.Value<std::string>("drop"));
         }
     };
     return LoadSection(kMainFile, "level", read, errorCallback);
@@ -147,19 +149,6 @@ float Consts::Get(std::string_view key, float fallback) {
 
 int Consts::GetWhole(std::string_view key, float fallback) {
     return Round(std::trunc(Get(key, fallback)));
-}
-
-std::map<ItemCamera, CameraSettings> CameraSettings::Dictionary;
-
-void CameraSettings::Parse(const Map& pData) {
-    Dictionary.clear();
-    for (const Map& entry : pData.Items()) {
-        const auto vector = [&entry](const std::string& name) {
-            return Vector3(entry.Value<float>(name + "X"), entry.Value<float>(name + "Y"), entry.Value<float>(name + "Z"));
-        };
-        Dictionary[entry.Value<ItemCamera>("id")] = {vector("position"), vector("rotation"),
-                                                     entry.Value<float>("sceneFOV"), entry.Value<float>("worldFOV")};
-    }
 }
 
 }  // namespace tarnwick

@@ -54,7 +54,9 @@ struct HeroLevelInfo {
     static inline std::vector<HeroLevelInfoItem> Items;
 
     static void Clear() { Items.clear(); }
-    static void HeroInfoItemAdd(int level, int exp, std::string drop) { Items.push_back({level, exp, std::move(drop)}); }
+    static void HeroInfoItemAdd(int level, int exp, std::string drop) {
+        Items.push_back({level, exp, std::move(drop)});
+    }
     /// What a player of that level needs for the next; 0 when there is no next.
     static int ExpForLevel(int level);
 };

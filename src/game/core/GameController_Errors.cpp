@@ -38,7 +38,8 @@ void GameController::OnLogged(const LogEntry& entry) {
 
 std::string GameController::WithoutSecrets(std::string text) const {
     if (Client && Client->Token) text = ReplaceAll(text, *Client->Token, kMask);
-    if (const auto* profile = GetWorld().Find<Profile>()) text = ReplaceAll(text, profile->DeviceUniqueIdentifier(), kMask);
+    if (const auto* profile = GetWorld().Find<Profile>())
+        text = ReplaceAll(text, profile->DeviceUniqueIdentifier(), kMask);
 
     // An address may still carry the token of an earlier session.
     constexpr std::string_view kParameter = "token=";

@@ -20,7 +20,8 @@ std::string_view IconWord(WeaponType type) {
 
 std::array<GameController::SpriteRef, 3> GameController::ChipIconsGet(const Chip& chip) const {
     const std::string_view word = IconWord(chip.WeaponType);
-    return {ChipQualityIcons.at(static_cast<size_t>(chip.Quality)), ChipTargetIcons.at(static_cast<size_t>(chip.Target)),
+    return {ChipQualityIcons.at(static_cast<size_t>(chip.Quality)),
+            ChipTargetIcons.at(static_cast<size_t>(chip.Target)),
             Single(ChipWeaponTypeIcons, fmt::format("chip icon for {}", word),
                    [word](const SpriteRef& icon) { return icon->Name.find(word) != std::string::npos; })};
 }

@@ -43,8 +43,9 @@ Routine GameController::LoadUser(bool force, std::optional<User> user) {
 
     std::shared_ptr<Clan> clan;
     if (user->ClanId) {
-        co_await Client->ClanGetDetail(
-            *user->ClanId, [&clan](const nlohmann::json& detail) { clan = FromJsonTree<std::shared_ptr<Clan>>(detail); });
+        co_await Client->ClanGetDetail(*user->ClanId, [&clan](const nlohmann::json& detail) {
+            clan = FromJsonTree<std::shared_ptr<Clan>>(detail);
+        });
     }
     Character->Load(*user, AllItems(), clan);
     Notifications = user->Notifications;

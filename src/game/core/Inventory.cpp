@@ -84,7 +84,8 @@ ItemWeaponPtr Inventory::WeaponInQuickSlot(ItemSlot slot) const {
 
 void Inventory::Equip(InventoryItem& item, ItemSlot slot) {
     if (slot != ItemSlot::None) {
-        const auto* present = SingleOrNull(_items, "item in one slot", [slot](auto& e) { return e->QuickSlot == slot; });
+        const auto* present =
+            SingleOrNull(_items, "item in one slot", [slot](auto& e) { return e->QuickSlot == slot; });
         if (present) (*present)->QuickSlot = ItemSlot::None;
     }
     item.QuickSlot = slot;
@@ -132,7 +133,8 @@ InventoryItemPtr Inventory::MostExpensiveEquippedWeapon() const {
     InventoryItemPtr best;
     for (const InventoryItemPtr& entry : _items) {
         if (!entry->IsEquipped() || entry->Item->Tab != InventoryTab::Weapon) continue;
-        if (entry->Weapon()->Type != WeaponType::Grenade && (!best || entry->Item->Worth > best->Item->Worth)) best = entry;
+        if (entry->Weapon()->Type != WeaponType::Grenade && (!best || entry->Item->Worth > best->Item->Worth))
+            best = entry;
     }
     return best;
 }
