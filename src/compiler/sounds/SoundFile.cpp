@@ -114,10 +114,11 @@ private:
                 RunPattern(line, statement.Block, variables, placement);
             } else if (command == "echo") {
                 const float delay = line.Number(), feedback = line.Number(), mix = line.Option("mix", 0.5f);
-                if (delay <= 0 || feedback < 0 || feedback >= 1 || mix < 0) {
-                    line.Fail("an echo has a delay above 0 and a feedback from 0 to below 1");
+                const float damp = line.Option("damp", 0.0f);
+                if (delay <= 0 || feedback < 0 || feedback >= 1 || mix < 0 || damp < 0 || damp >= 1) {
+                    line.Fail("an echo has a delay above 0, and a feedback and damp from 0 to below 1");
                 }
-                _open->Mix.Echo(delay, feedback, mix);
+                _open->Mix.Echo(delay, feedback, mix, damp);
             } else {
                 _macros.Call(line, [&](const auto& body, const Variables& set) { RunLayers(body, set, placement); });
             }

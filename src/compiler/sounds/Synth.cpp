@@ -179,18 +179,20 @@ void Mixdown::Add(const Layer& layer) {
     }
 }
 
-void Mixdown::Echo(float delay, float feedback, float mix) {
+void Mixdown::Echo(float delay, float feedback, float mix, float damp) {
     const auto size = static_cast<std::int64_t>(_samples.size());
     const std::int64_t gap = std::max<std::int64_t>(1, std::lround(delay * static_cast<float>(_rate)));
     if (gap >= size) return;
     std::vector<float> repeats(_samples.size());
     // A loop's repeats run round its end into its start, and settle after a few turns.
     const std::int64_t turns = _isLoop ? 6 : 1;
+    float dull = 0;
     for (std::int64_t n = 0; n < turns * size; ++n) {
         const std::int64_t i = n % size, from = n - gap;
         if (from < 0 && !_isLoop) continue;
         const auto source = static_cast<size_t>(((from % size) + size) % size);
-        repeats[static_cast<size_t>(i)] = _samples[source] + feedback * repeats[source];
+        dull += (1 - damp) * (_samples[source] + feedback * repeats[source] - dull);
+        repeats[static_cast<size_t>(i)] = dull;
     }
     for (size_t i = 0; i < _samples.size(); ++i) _samples[i] += mix * repeats[i];
 }

@@ -59,8 +59,8 @@ public:
 
     void Add(const Layer& layer);
     /// Feeds the sound so far into a delay line: each repeat is `feedback` times the one before, and the repeats are
-    /// mixed in at `mix`.
-    void Echo(float delay, float feedback, float mix);
+    /// mixed in at `mix`. `damp`, from 0 to below 1, makes each repeat duller than the one before.
+    void Echo(float delay, float feedback, float mix, float damp = 0);
 
     /// Throws when the sound is silent.
     struct Result {
