@@ -63,6 +63,11 @@ TEST_F(EndpointTest, Player) {
     EXPECT_EQ(Load(Ann).Name, "Ана & 世界+1");
     EXPECT_GT(ParseDateTime(Ask(Ann, &Client::UserState)["seasonEnd"].get<std::string>()), Host.Now());
     EXPECT_GT(Ask(Ann, &Client::MobileVersionGet), 0);
+    Received<std::string> products;
+    Do(Ann.GET("mobile/products", "", products));
+    const nlohmann::json packs = ParseJson(*products);
+    ASSERT_TRUE(packs.is_array() && !packs.empty());
+    EXPECT_TRUE(packs.at(0).contains("Currency"));
     EXPECT_TRUE(Ask(Ann, &Client::NotificationsClear));
     const int questId = Load(Ann).DailyQuests.Items.at(0).Id;
     EXPECT_TRUE(Ask(Ann, &Client::DailyChange, questId));
