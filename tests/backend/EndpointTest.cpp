@@ -95,6 +95,19 @@ TEST_F(EndpointTest, OnlyASessionThatIsKeptAliveLasts) {
     EXPECT_THAT(Attempt(idle.UserGet({})), HasSubstr("Token not found"));
 }
 
+TEST_F(EndpointTest, AHostThatIsGoneIsALostConnectionAndARestartASignInAgain) {
+    const std::string annsId = Ann.Id;
+    Host.Stop();
+    EXPECT_FALSE(Ask(Ann, &Client::ClanLeave));
+    EXPECT_NE(Attempt(Ann.BuyItem("pi_2", 1, [](std::vector<int>) { FAIL(); })), "");
+    EXPECT_EQ(std::exchange(Reactions, {}), "lost lost ");
+
+    Host.Start();
+    EXPECT_THAT(Attempt(Ann.UserGet([](User) { FAIL(); })), HasSubstr("Token not found"));
+    Do(Ann.Auth(Platform::DroidAnonym, annsId, "", "", {}, R"({"u":"device 1"})"));
+    EXPECT_EQ(Load(Ann).Id, annsId);
+}
+
 TEST_F(EndpointTest, Items) {
     const int grenades = Item(Ann, "gr_1_1").Quantity;
     const std::vector<int> purse = Ask(Ann, &Client::BuyItem, "pack_grenade_1", 2);
