@@ -20,9 +20,10 @@ TARNWICK_COMPONENT(ScrollRectButtonAware);
 TARNWICK_COMPONENT(SrollRectHolder);
 
 bool ScrollRectButtonAware::OnBeginDrag(const widgets::PointerEvent& event) {
+    // Where the finger went down, not where it is now: by the time a drag starts, it may have moved onto a button.
     std::vector<Handle<Node>> hits;
     for (const Handle<widgets::Canvas>& raycaster : GetWorld().Get<widgets::UiSystem>().Raycasters()) {
-        std::ranges::move(raycaster->Raycast(event.Position), std::back_inserter(hits));
+        std::ranges::move(raycaster->Raycast(event.PressPosition), std::back_inserter(hits));
         const bool isOnButton = std::ranges::any_of(
             hits, [](const Handle<Node>& hit) { return hit && hit->FindComponent<widgets::Button>(); });
         if (isOnButton) return false;
@@ -60,7 +61,7 @@ Node& SrollRectHolder::CopyAndAdd(const Node& original) {
 
 void SrollRectHolder::ShowNearItems() {
     const float scale = GetNode().LocalScale().x;
-    const float x = GetNode().LocalPosition().x;
+    const float x = widgets::Rect::Of(GetNode()).AnchoredPosition().x;
     const int first = static_cast<int>(std::floor(-x / Size / scale));
     int index = 0;
     for (Node* cell : GetNode().Children()) {

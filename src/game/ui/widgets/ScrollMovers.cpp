@@ -14,19 +14,22 @@ constexpr float kAwayFromStart = 0.05f;
 /// How much of the content must remain right of the view's edge for the way on to show.
 constexpr float kLeftToShow = 0.5f;
 
-/// A movement of one coordinate of the content's local position; it replaces the content's running ones.
+// The content's place is its anchored position, from its anchors in the view to its pivot: what the scroll view
+// itself moves.
+float PlaceOf(Node& content, int axis) {
+    return widgets::Rect::Of(content).AnchoredPosition()[axis];
+}
+
+/// A movement of one coordinate of the content's place; it replaces the content's running ones.
 void MoveContent(Tweens& tweens, Node& content, int axis, float target, float seconds) {
     tweens.Stop(content);
-    const float from = content.LocalPosition()[axis];
-    const Handle<Node> node = content;
-    tweens
-        .To(content, from, target, seconds,
-            [node, axis](float value) {
-                Vector3 position = node->LocalPosition();
-                position[axis] = value;
-                node->SetLocalPosition(position);
-            })
-        .SetEase(Ease::InOutQuad);
+    const Handle<widgets::Rect> rect = widgets::Rect::Of(content);
+    const auto step = [rect, axis](float value) {
+        Vector2 position = rect->AnchoredPosition();
+        position[axis] = value;
+        rect->SetAnchoredPosition(position);
+    };
+    tweens.To(content, PlaceOf(content, axis), target, seconds, step).SetEase(Ease::InOutQuad);
 }
 
 void SetShown(const Handle<widgets::Button>& button, bool isShown) {
@@ -68,7 +71,7 @@ void ScrollMover::OnCreate() {
 
 void ScrollMover::OnUpdate() {
     if (!Content) return;
-    const float x = Content->LocalPosition().x;
+    const float x = PlaceOf(*Content, 0);
     SetShown(RightButton, x < -kAwayFromStart);
     SetShown(LeftButton, widgets::Rect::Of(*Content).Width() + x > kLeftToShow);
 }
@@ -76,7 +79,7 @@ void ScrollMover::OnUpdate() {
 void ScrollMover::MovePlus() {
     if (!Content) return;
     contentScale = Content->LocalScale().x;
-    const float x = Content->LocalPosition().x;
+    const float x = PlaceOf(*Content, 0);
     if (x >= 0) return;
     const float step = contentScale * static_cast<float>(Size);
     MoveTo(std::min(0.0f, step * static_cast<float>(Round(x / static_cast<float>(Size)) + 1)), kPageSeconds);
@@ -85,7 +88,7 @@ void ScrollMover::MovePlus() {
 void ScrollMover::MoveMinus() {
     if (!Content) return;
     contentScale = Content->LocalScale().x;
-    const float x = Content->LocalPosition().x;
+    const float x = PlaceOf(*Content, 0);
     const float width = widgets::Rect::Of(*Content).Width();
     if (x <= -width) return;
     const float step = contentScale * static_cast<float>(Size);
@@ -119,7 +122,7 @@ void ButtonScrollMover::OnCreate() {
 }
 
 float ButtonScrollMover::Position() const {
-    return _rect->Content().GetNode().LocalPosition()[Axis()];
+    return PlaceOf(_rect->Content().GetNode(), Axis());
 }
 
 float ButtonScrollMover::ContentSize() const {

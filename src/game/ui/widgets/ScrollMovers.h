@@ -6,7 +6,7 @@
 /// Page buttons that move a scroll view's content one step of Size units, with a short eased movement.
 namespace tarnwick {
 
-/// A horizontal list's left and right page buttons. x is the local x of Content.
+/// A horizontal list's left and right page buttons. x is the anchored x of Content, its place in the view.
 class ScrollMover : public Component {
 public:
     /// The scroll view on the node, from creation on.
@@ -37,7 +37,8 @@ private:
     void MoveTo(float x, float seconds);
 };
 
-/// Plus and minus buttons of a list on either axis. p is Content's local y when IsVertical, else its local x; the
+/// Plus and minus buttons of a list on either axis. p is Content's anchored y when IsVertical, else
+/// its anchored x; the
 /// sizes are those of the content's and the scroll view's rectangles on that axis.
 class ButtonScrollMover : public Component {
 public:
