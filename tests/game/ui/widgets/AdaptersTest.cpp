@@ -3,6 +3,7 @@
 #include "engine/widgets/Layout.h"
 #include "game/ui/widgets/BlurMainCamera.h"
 #include "game/ui/widgets/LayoutAdapters.h"
+#include "game/ui/widgets/SceneAdapters.h"
 #include "game/ui/widgets/ScreenAdapters.h"
 #include "game/ui/widgets/SpriteBars.h"
 #include "game/ui/widgets/UiTest.h"
@@ -104,6 +105,61 @@ TEST_F(AdaptersTest, WideScreensGetAMarginAtTheLeftEdge) {
         ui.Destroy();
         world.RunFrames();
     }
+}
+
+TEST_F(AdaptersTest, SizesAndPlacesFollowOtherRectangles) {
+    Node& ui = MakeUi(R"(
+        <node name="target"><Rect Size="300 120" Position="100 50"/></node>
+        <node name="least"><Rect Size="200 160"/></node>
+        <node name="copy"><Rect Size="10 10"/>
+          <RectTransformCopySize Target="../target" TargetMinimum="../least" CopyWidth="true" CopyHeight="true"
+                                 CopyPosition="true"/></node>
+        <node name="width only"><Rect Size="10 10"/><RectTransformCopySize Target="../target" CopyWidth="true"/></node>
+        <node name="scaled"><ScaleWithHeight target="../target" MaxIsOne="true"/></node>
+        <node name="follower"><Rect Size="10 10"/><LingPosition CopyFrom="../target" Offset="5 -5 0"/></node>
+        <node name="lines"><CanvasScaler/>
+          <node name="hairline"><Rect Size="50 50"/><ImageOnePx SetHeight="true"/></node></node>)");
+    ScreenOf(2570, 1448);
+    world.RunFrames();
+    EXPECT_EQ(Rect::Of(ui.Get("copy")).Size(), Vector2(300, 160));
+    EXPECT_EQ(ui.Get("copy").Position(), ui.Get("target").Position());
+    EXPECT_EQ(Rect::Of(ui.Get("width only")).Size(), Vector2(300, 10));
+    EXPECT_EQ(ui.Get("follower").Position(), ui.Get("target").Position() + Vector3(5, -5, 0));
+    EXPECT_FLOAT_EQ(ui.Get("scaled").LocalScale().y, 1);
+    EXPECT_EQ(Rect::Of(ui.Get("lines/hairline")).Size(), Vector2(50, 0.5f));
+
+    Rect::Of(ui.Get("target")).SetHeight(60);
+    world.RunFrames();
+    EXPECT_EQ(ui.Get("scaled").LocalScale(), Vector3(0.5f));
+    Rect::Of(ui.Get("target")).SetHeight(240);
+    world.RunFrames();
+    EXPECT_EQ(ui.Get("scaled").LocalScale(), Vector3(1));
+}
+
+TEST_F(AdaptersTest, ADisabledControlFadesAndTheBackKeyLeavesFullScreen) {
+    Node& ui = MakeUi(R"(
+        <node name="control"><Rect Size="100 100"/><Image/><Button/><CanvasGroup/><InteractableCanvasGroup/></node>
+        <node name="full"><Rect Size="64 64"/><Image/>
+          <FullScreenButton Image="." SpriteEnter="icon_plus" SpriteExit="icon_close"/></node>)");
+    auto& group = ui.Get("control").Require<widgets::CanvasGroup>();
+    world.RunFrames();
+    EXPECT_FLOAT_EQ(group.Alpha(), 1);
+    ui.Get("control").Require<widgets::Button>().SetInteractable(false);
+    world.RunFrames();
+    EXPECT_FLOAT_EQ(group.Alpha(), 0.3f);
+
+    auto& device = world.Get<input::Device>();
+    const auto& picture = ui.Get("full").Require<widgets::Image>();
+    EXPECT_EQ(picture.GetSprite()->Name, "icon_plus");
+    device.IsFullScreen = true;
+    world.RunFrames();
+    EXPECT_EQ(picture.GetSprite()->Name, "icon_close");
+    world.Drive("key Escape down");
+    world.Drive("key Escape up");
+    EXPECT_FALSE(device.IsFullScreen);
+    EXPECT_EQ(picture.GetSprite()->Name, "icon_plus");
+
+    EXPECT_THROW(world.Make(R"(<node name="bad"><CanvasGroup/><InteractableCanvasGroup/></node>)"), std::exception);
 }
 
 TEST_F(AdaptersTest, TheBlurredBackgroundIsTakenOnceAndLeavesNoTextureBehind) {
