@@ -13,9 +13,12 @@ void Tracked::EndLife() {
     }
 }
 
-void ThrowEmptyHandle(const std::type_info& pointerType) {
-    std::string name = TypeName(pointerType);
+void ThrowEmptyHandle(const std::type_info& handleType) {
+    // "Handle<tarnwick::widgets::Text>" names a Text.
+    std::string name = TypeName(handleType);
+    name = name.substr(name.find('<') + 1);
     name.pop_back();
+    name = name.substr(name.rfind("::") == std::string::npos ? 0 : name.rfind("::") + 2);
     throw Error("A handle to a {} is empty: its target was destroyed or never set", name);
 }
 

@@ -38,7 +38,9 @@ private:
     std::shared_ptr<Life> _life = std::make_shared<Life>();
 };
 
-[[noreturn]] void ThrowEmptyHandle(const std::type_info& pointerType);
+/// Takes the handle's own type, whose type information does not need T's: T may be a class whose virtual functions
+/// are defined nowhere yet.
+[[noreturn]] void ThrowEmptyHandle(const std::type_info& handleType);
 
 /// A reference that never dangles: it reads as empty once its target is destroyed, and using it then throws.
 /// It owns nothing. T may be incomplete wherever the handle is only stored, tested or copied.
@@ -58,7 +60,7 @@ public:
     explicit operator bool() const { return Get() != nullptr; }
     T* operator->() const { return &**this; }
     T& operator*() const {
-        if (!*this) ThrowEmptyHandle(typeid(T*));
+        if (!*this) ThrowEmptyHandle(typeid(Handle));
         return *_target;
     }
 
