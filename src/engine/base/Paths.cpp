@@ -48,7 +48,8 @@ void WriteFileAtomically(const fs::path& path, std::string_view bytes, fs::perms
     fs::create_directories(path.parent_path(), ignored);
 
     const std::string temporary = fmt::format("{}.{}.tmp", path.string(), getpid());
-    const int file = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(permissions));
+    const int file =
+        open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(permissions));
     if (file < 0) throw failure();
     const ScopeGuard cleanUp([&] {
         close(file);
