@@ -148,6 +148,8 @@ Routine PopupScreen::ShowConfirm(std::string btnLeftLabel, std::string btnRightL
 
     Controls.ImageText->SetText(imageText);
     if (picture) SetImage(picture);
+    // Without a picture the panel would keep the last kind's.
+    Controls.Image.SetActive(picture || innerImageSprite);
     Controls.ConfirmText1->SetText(confirmText);
     Controls.NavTitle->SetText(navTitleText);
     SetTitle("");
