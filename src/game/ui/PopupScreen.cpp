@@ -202,10 +202,15 @@ void PopupAppearBehavior::Describe(FieldTable& fields) {
     fields("Part2", Part2);
 }
 
+void PopupAppearBehavior::OnBind() {
+    // A part fades in to the opacity that it was authored with.
+    if (Part1) _part1Alpha = Part1->Alpha();
+}
+
 void PopupAppearBehavior::OnEnable() {
     if (Part1) {
         Part1->SetAlpha(0);
-        Part1->FadeTo(1, kSeconds).SetEase(Ease::OutCubic);
+        Part1->FadeTo(_part1Alpha, kSeconds).SetEase(Ease::OutCubic);
     }
     for (const Handle<Node>& part : Part2) {
         if (!part) continue;

@@ -191,7 +191,11 @@ public:
 
 protected:
     void Describe(FieldTable& fields) override;
+    void OnBind() override;
     void OnEnable() override;
+
+private:
+    float _part1Alpha = 1;
 };
 
 /// An older single-text message screen that no part of the game opens.
