@@ -101,11 +101,13 @@ void ScreenManager::OnBackPressed() {
     }
 }
 
-void ScreenManager::UpdateBlur() const {
+void ScreenManager::UpdateBlur() {
     const Handle<render::Camera> camera = render::Camera::Main();
-    if (!camera) return;
     const Handle<BaseScreen> top = Top();
     const bool blurs = top && top->BlursBackground && top->GetNode().IsActiveInHierarchy();
+    if (!camera || (camera == _blurred && blurs == _blurs)) return;
+    _blurred = camera;
+    _blurs = blurs;
     auto* blur = camera->GetNode().FindComponent<render::BlurEffect>();
     if (!blur && blurs) blur = &camera->GetNode().AddComponent<render::BlurEffect>();
     if (blur) blur->SetEnabled(blurs);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <limits>
+#include <optional>
 #include <vector>
 
 #include "game/ui/BaseScreen.h"
@@ -8,6 +10,9 @@
 namespace tarnwick {
 
 class PopupScreen;
+namespace render {
+class Camera;
+}
 
 /// The stack of open full screens, and the back key. One of it, on the root object's UI, lives as long as the root.
 ///
@@ -61,10 +66,16 @@ protected:
 
 private:
     void OnBackPressed();
-    void UpdateBlur() const;
+    /// Blurs the 3D scene while the screen in front asks for it. It changes the main camera's blur only when that
+    /// answer changes, so that others may use the effect too.
+    void UpdateBlur();
 
-    /// Game time of the last back press that found nothing to close.
-    double _closeRequest = 0;
+    /// Game time of the last back press that found nothing to close. None before the first, so that a first press
+    /// always asks, also in the first seconds of the game.
+    double _closeRequest = -std::numeric_limits<double>::infinity();
+    /// What UpdateBlur last did, and to which camera.
+    std::optional<bool> _blurs;
+    Handle<render::Camera> _blurred;
 };
 
 }  // namespace tarnwick

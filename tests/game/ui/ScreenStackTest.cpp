@@ -1,3 +1,4 @@
+#include "engine/render/Camera.h"
 #include "engine/widgets/Widgets.h"
 #include "game/backend/Map.h"
 #include "game/locale/LocaleManager.h"
@@ -118,7 +119,10 @@ TEST_F(ScreensTest, BackWithOneScreenAsksForASecondPressWithinTwoAndAHalfSeconds
     EXPECT_TRUE(IsQuitting());
 }
 
-TEST_F(ScreensTest, BackDuringTheFirstSecondsQuitsAtOnce) {
+TEST_F(ScreensTest, AFirstBackPressAsksAlsoInTheFirstSeconds) {
+    PressBack();
+    EXPECT_FALSE(IsQuitting());
+    EXPECT_TRUE(GameController::Instance().ToastController->GetNode().IsActive());
     PressBack();
     EXPECT_TRUE(IsQuitting());
 }
@@ -142,6 +146,29 @@ TEST_F(ScreensTest, ThePopupLeavesTheScreenBelowActiveButInvisible) {
     EXPECT_TRUE(lobby.GetNode().IsActive());
     EXPECT_EQ(lobby.Enables, 2);
     EXPECT_THAT(OpenNames(), ElementsAre("Lobby"));
+}
+
+TEST_F(ScreensTest, TheSceneIsBlurredBehindTheScreensThatAskForIt) {
+    World.CreateNode("camera").AddComponent<render::Camera>().IsMain = true;
+    CountingScreen& lobby = AddScreen("Lobby");
+    lobby.BlursBackground = false;
+    const auto blurred = [&] {
+        const auto* blur = render::Camera::Main()->GetNode().FindComponent<render::BlurEffect>();
+        return blur && blur->IsEnabled();
+    };
+    lobby.Show();
+    World.RunFrames();
+    EXPECT_FALSE(blurred());
+    AddScreen("Arsenal").Show();
+    World.RunFrames();
+    EXPECT_TRUE(blurred());
+    Run(Popup->ShowClanFull());
+    World.RunFrames();
+    EXPECT_TRUE(blurred());
+    Manager->CloseCurrent(false);
+    Manager->CloseCurrent(false);
+    World.RunFrames();
+    EXPECT_FALSE(blurred());
 }
 
 }  // namespace
