@@ -293,6 +293,8 @@ Routine PopupScreen::ShowRouletteRewardChestKey(int count) {
     Controls.ImageTextBottom.SetActive(true);
     Controls.ImageTextBottom->SetText(Format("x {0}", count));
     Controls.ConfirmText1->SetText("");
+    // An empty main text takes no room.
+    Controls.ConfirmText1.SetActive(false);
     Controls.BtnLeft.SetActive(false);
     Controls.BtnRightLabel->SetText(Locale::close());
     Controls.BtnRight->OnClick.Set(*this, [this] { Close(); });

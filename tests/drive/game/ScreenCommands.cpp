@@ -9,6 +9,8 @@
 #include "game/locale/LocaleManager.h"
 #include "game/ui/PopupScreen.h"
 #include "game/ui/ScreenManager.h"
+#include "game/ui/Soon.h"
+#include "game/ui/ToastController.h"
 
 namespace tarnwick::drive {
 namespace {
@@ -156,6 +158,28 @@ DRIVER_COMMAND(popup) {
     GameController::Instance().StartRoutine(ShowPopupKind(popup, kind));
     driver.RunFrame();
     return {{"shown", popup.IsShown}};
+}
+
+/// toast TEXT: the toast, for 2 s.
+DRIVER_COMMAND(toast) {
+    const auto& toast = GameController::Instance().ToastController;
+    if (!toast) throw Error("There is no toast: run \"screens\" first");
+    toast->Show(arguments.Rest(), ScreenManager::kBackToastSeconds);
+    driver.RunFrame();
+    return {};
+}
+
+/// soon PATH DIRECTION: the "soon" bubble beside that node, as a click on a control that is not ready shows it.
+DRIVER_COMMAND(soon) {
+    const std::string direction = arguments.LastWord();
+    const std::vector<Node*> found = driver.FindActive(arguments.Rest());
+    if (found.empty()) throw Error("There is no such node");
+    auto* button = found.front()->FindComponent<SoonButton>();
+    if (!button) button = &found.front()->AddComponent<SoonButton>();
+    button->Direction = ParseEnum<SoonDirection>(direction, true);
+    button->OnPointerClick({});
+    driver.RunFrame();
+    return {};
 }
 
 /// back: one press of the back key.
