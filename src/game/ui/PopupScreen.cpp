@@ -119,45 +119,50 @@ Routine PopupScreen::ShowConfirm(std::string btnLeftLabel, std::string btnRightL
                                  std::string navTitleText, Callback<bool> callback, int moneyCost, int crystalCost,
                                  std::string imageText, std::optional<std::string> imageName,
                                  SpriteRef innerImageSprite, bool imageButtonAsRight) {
-    const SpriteRef picture = imageName ? Icon(*imageName) : nullptr;
+    FillConfirm({btnLeftLabel, btnRightLabel, confirmText, navTitleText, callback, moneyCost, crystalCost, imageText,
+                 imageName, innerImageSprite, imageButtonAsRight});
+    co_await WaitUntilClosed();
+}
+
+void PopupScreen::FillConfirm(const Confirmation& confirmation) {
+    const SpriteRef picture = confirmation.ImageName ? Icon(*confirmation.ImageName) : nullptr;
     SetClose(false);
-    SetLeftDestructive(std::exchange(_destructiveLeft, false));
     SetAsShown();
     Controls.ImageText->SetText("");
 
+    const Callback<bool>& callback = confirmation.Answer;
     Controls.BtnLeft.SetActive(true);
     Controls.BtnLeft->OnClick.Set(*this, [this, callback] {
         callback(false);
         Close();
     });
-    Controls.BtnLeftLabel->SetText(btnLeftLabel);
-    Controls.BtnRightLabel->SetText(btnRightLabel);
+    Controls.BtnLeftLabel->SetText(confirmation.LeftLabel);
+    Controls.BtnRightLabel->SetText(confirmation.RightLabel);
 
     const auto answerYes = [this, callback] {
         callback(true);
         Close();
     };
     Controls.BtnRight->OnClick.Set(*this, answerYes);
-    if (imageButtonAsRight) {
+    if (confirmation.ImageButtonAsRight) {
         Controls.ImageButton->SetInteractable(true);
         Controls.ImageButton->OnClick.Set(*this, answerYes);
     }
 
     Controls.BtnRight.SetActive(true);
-    SetRightCosts(moneyCost, crystalCost);
+    SetRightCosts(confirmation.MoneyCost, confirmation.CrystalCost);
 
-    Controls.ImageText->SetText(imageText);
+    Controls.ImageText->SetText(confirmation.ImageText);
     if (picture) SetImage(picture);
     // Without a picture the panel would keep the last kind's.
-    Controls.Image.SetActive(picture || innerImageSprite);
-    Controls.ConfirmText1->SetText(confirmText);
-    Controls.NavTitle->SetText(navTitleText);
+    Controls.Image.SetActive(picture || confirmation.InnerImage);
+    Controls.ConfirmText1->SetText(confirmation.Text);
+    Controls.NavTitle->SetText(confirmation.NavTitle);
     SetTitle("");
-    Controls.BtnBack.SetActive(!navTitleText.empty());
-    if (innerImageSprite) SetInnerImage(innerImageSprite, kInnerImageSize);
+    Controls.BtnBack.SetActive(!confirmation.NavTitle.empty());
+    if (confirmation.InnerImage) SetInnerImage(confirmation.InnerImage, kInnerImageSize);
 
     Show();
-    co_await WaitUntilClosed();
 }
 
 Routine PopupScreen::ShowInfo(std::string confirmText, std::string buttonLabel, std::string navTitleText,

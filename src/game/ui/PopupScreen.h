@@ -163,8 +163,20 @@ private:
     void OpenBank(bool isCoins);
     Routine chestRewardUpdate();
 
-    /// Set by a confirmation whose left button is the destructive choice, for the ShowConfirm that it runs.
-    bool _destructiveLeft = false;
+    /// ShowConfirm's arguments.
+    struct Confirmation {
+        std::string LeftLabel, RightLabel, Text, NavTitle;
+        Callback<bool> Answer;
+        int MoneyCost = 0, CrystalCost = 0;
+        std::string ImageText;
+        std::optional<std::string> ImageName;
+        SpriteRef InnerImage;
+        bool ImageButtonAsRight = false;
+    };
+    /// What ShowConfirm does before it waits.
+    void FillConfirm(const Confirmation& confirmation);
+    /// A confirmation whose left button is the destructive choice, in red.
+    Routine confirmDestructive(Confirmation confirmation);
 };
 
 /// One row of the daily-quest kind.

@@ -20,15 +20,24 @@ std::string Hex(const Color& color) {
 
 // Confirmations.
 
+Routine PopupScreen::confirmDestructive(Confirmation confirmation) {
+    FillConfirm(confirmation);
+    SetLeftDestructive(true);
+    co_await WaitUntilClosed();
+}
+
 Routine PopupScreen::ShowCreateClan(int cost, Callback<bool> callback) {
     co_await ShowConfirm(Locale::close(), Locale::create(), Locale::clan_create_confirm(cost), Locale::create_clan(),
                          callback, cost, 0, "", "icons-popup-add-clan");
 }
 
 Routine PopupScreen::ShowDeleteClan(Callback<bool> callback) {
-    _destructiveLeft = true;
-    co_await ShowConfirm(Locale::delete_(), Locale::close(), Locale::clan_delete_confirm(), Locale::edit_clan(),
-                         callback, 0, 0, "", "icons-popup-delete-clan");
+    co_await confirmDestructive({.LeftLabel = Locale::delete_(),
+                                 .RightLabel = Locale::close(),
+                                 .Text = Locale::clan_delete_confirm(),
+                                 .NavTitle = Locale::edit_clan(),
+                                 .Answer = callback,
+                                 .ImageName = "icons-popup-delete-clan"});
 }
 
 Routine PopupScreen::ShowExpandClan(Callback<bool> callback) {
@@ -37,21 +46,32 @@ Routine PopupScreen::ShowExpandClan(Callback<bool> callback) {
 }
 
 Routine PopupScreen::ShowLeaveClan(Callback<bool> callback) {
-    _destructiveLeft = true;
-    co_await ShowConfirm(Locale::leave(), Locale::close(), Locale::clan_leave_confirm(), Locale::my_clan(), callback, 0,
-                         0, "", "icons-popup-leave-clan");
+    co_await confirmDestructive({.LeftLabel = Locale::leave(),
+                                 .RightLabel = Locale::close(),
+                                 .Text = Locale::clan_leave_confirm(),
+                                 .NavTitle = Locale::my_clan(),
+                                 .Answer = callback,
+                                 .ImageName = "icons-popup-leave-clan"});
 }
 
 Routine PopupScreen::ShowKickClan(Callback<bool> callback, SpriteRef skin, std::string name) {
-    _destructiveLeft = true;
-    co_await ShowConfirm(Locale::kick(), Locale::close(), Locale::clan_kick_confirm(name), Locale::my_clan(), callback,
-                         0, 0, "", "icons-popup-delete-user", skin);
+    co_await confirmDestructive({.LeftLabel = Locale::kick(),
+                                 .RightLabel = Locale::close(),
+                                 .Text = Locale::clan_kick_confirm(name),
+                                 .NavTitle = Locale::my_clan(),
+                                 .Answer = callback,
+                                 .ImageName = "icons-popup-delete-user",
+                                 .InnerImage = skin});
 }
 
+/// Joining the other clan leaves this one.
 Routine PopupScreen::ShowSwitchClan(Callback<bool> callback) {
-    _destructiveLeft = true;
-    co_await ShowConfirm(Locale::join(), Locale::close(), Locale::clan_switch_confirm(), Locale::invites(), callback, 0,
-                         0, "", "icons-popup-change-clan");
+    co_await confirmDestructive({.LeftLabel = Locale::join(),
+                                 .RightLabel = Locale::close(),
+                                 .Text = Locale::clan_switch_confirm(),
+                                 .NavTitle = Locale::invites(),
+                                 .Answer = callback,
+                                 .ImageName = "icons-popup-change-clan"});
 }
 
 Routine PopupScreen::ShowAdVideoOnStart(Callback<bool> callback) {
