@@ -139,6 +139,73 @@ TEST_F(ScreensTest, TheGoldButtonWaitsForAVideo) {
     EXPECT_FALSE(requested);
 }
 
+TEST_F(ScreensTest, NotEnoughMoneyLeadsToTheBankAndBackToTheScreenBelow) {
+    CountingScreen& arsenal = AddScreen("Arsenal");
+    CountingScreen& bank = AddScreen("Bank");
+    Manager->Screens.Bank = &bank;
+    AddScreen("Lobby").Show();
+    arsenal.Show();
+    Run(Popup->ShowNotEnoughMoney(false));
+    EXPECT_FALSE(arsenal.GetNode().IsActive()) << "this kind hides the screen below";
+    World.RunFor(0.5);
+    Tap(Popup->Controls.BtnRight.GetNode());
+    EXPECT_THAT(OpenNames(), ElementsAre("Lobby", "Arsenal", "Bank"));
+    EXPECT_FALSE(Popup->IsShown);
+    PressBack();
+    EXPECT_THAT(OpenNames(), ElementsAre("Lobby", "Arsenal"));
+    EXPECT_TRUE(arsenal.GetNode().IsActive());
+}
+
+TEST_F(ScreensTest, TheKindsFillTheirTextsFromTheirArguments) {
+    World.Drive(fmt::format("texts {}", (Paths::Repository() / "tests/drive/game/texts_en.json").string()));
+    const auto& c = Popup->Controls;
+    const auto text = [](const Control<widgets::Text>& text) { return text->GetText(); };
+    const auto shown = [](const auto& control) { return control.GetNode().IsActive(); };
+
+    Run(Popup->ShowAdVideoOnBattleEnd(AdRewards::R1, {.Ratio = 0.255f}, {}));
+    EXPECT_EQ(text(c.ConfirmText1), "Watch a short video and get 25% more reward for this battle!");
+    EXPECT_FALSE(shown(c.BtnBack)) << "an empty nav title hides the back arrow";
+    Run(Popup->ShowAdVideoOnBattleEnd(AdRewards::R3, {.Ratio = 0.5f}, {}));
+    EXPECT_EQ(text(c.ConfirmText1), "New level! Watch a short video and get 50% more reward!");
+
+    for (const auto& [count, expected] : {std::pair{1, "A clan chest is ready for you!"},
+                                          {2, "Clan chests available: 2"},
+                                          {0, "Clan chests available: 0"}}) {
+        Run(Popup->ShowChestsReward(count, 300, 5, [] {}, false));
+        EXPECT_EQ(text(c.ChestRewardText), expected);
+        EXPECT_FALSE(shown(c.BtnClose));
+    }
+    EXPECT_EQ(text(c.ChestRewardCoinText), "Coins: 300");
+
+    Run(Popup->ShowChipInfo({WeaponType::Assault, ChipQuality::Rare, ChipTarget::Damage}));
+    EXPECT_EQ(text(c.ConfirmText1),
+              "<color=#35A7FF>Rare</color> upgrade chip\n\nImproves: <color=#ffcc00>Damage</color>\n"
+              "Fits: <color=#ffcc00>Assault rifles</color>");
+    EXPECT_EQ(c.ConfirmText1->GetAlignment(), widgets::Alignment::Top);
+
+    // The title of the last kind does not stay.
+    Run(Popup->ShowRewardPopup({.VisualMoney1 = 0, .VisualMoney2 = 5}));
+    EXPECT_FALSE(shown(c.ChestRewardCoin));
+    EXPECT_TRUE(shown(c.ChestRewardCrystall));
+    EXPECT_EQ(text(c.Title), "");
+    EXPECT_FALSE(shown(c.ConfirmText1));
+    World.RunFor(0.5);
+    Tap(c.BtnRight.GetNode());
+    EXPECT_TRUE(c.ConfirmText1.GetNode().IsActive()) << "claiming brings the main text back";
+    EXPECT_FALSE(c.ChestReward.GetNode().IsActive());
+
+    auto item = std::make_shared<ItemWeapon>();
+    item->Id = "PI_1";
+    for (const auto& [count, expected] : {std::pair{1, "Pocket Pistol"}, {3, "Pocket Pistol\n\nx 3"}}) {
+        Run(Popup->ShowRouletteRewardItem(item, count));
+        EXPECT_EQ(text(c.ConfirmText1), expected);
+    }
+
+    Run(Popup->ShowDailyQuest({}));
+    EXPECT_EQ(text(c.Title), "Task completed");
+    EXPECT_EQ(c.DailyHolder.GetNode().ChildCount(), 0);
+}
+
 /// Every kind, in English, at the three shapes of screen that the game meets.
 class PopupKindsTest : public ScreensTest, public testing::WithParamInterface<glm::ivec2> {
 protected:
