@@ -173,7 +173,9 @@ private:
             condition.Test = isNegated ? render::ConditionTest::IsNotSet : render::ConditionTest::IsSet;
             return condition;
         }
-        if (isNegated) line.Fail(fmt::format("\"{}\" is a number: compare it with is, isnt, above or below", name));
+        if (isNegated || !line.HasWord()) {
+            line.Fail(fmt::format("\"{}\" is a number: compare it with is, isnt, above or below", name));
+        }
         const std::string test = line.Word();
         if (test == "is") {
             condition.Test = render::ConditionTest::Equals;
