@@ -53,12 +53,18 @@ TEST_F(FigureTest, HasTheBonesAndNamesThatTheGameUses) {
 }
 
 TEST_F(FigureTest, TakesUpTheWeaponPoses) {
+    const Node& hand = Figure.Get("model/root_bone_jnt/spine1/spine2/R_shoulder_NO_ANIM/R_arm_jnt/R_hand_jnt");
     const std::vector<std::pair<int, std::string_view>> poses = {{3, "heavy"}, {0, "melee"}, {1, "pistol"}, {2, "gun"}};
     for (const auto& [type, state] : poses) {
         Moves.SetInteger("weapon type", type);
         Moves.SetTrigger("reset top");
         World.RunFrames();
         EXPECT_EQ(Moves.CurrentState("top"), state);
+        World.RunFor(0.5);
+        // A held gun points where the figure faces, and stands upright.
+        if (type == 0) continue;
+        EXPECT_GT(glm::dot(hand.Forward(), Figure.Forward()), 0.95f) << state;
+        EXPECT_GT(glm::dot(hand.Up(), kUp), 0.8f) << state;
     }
     // The same pose again starts over, and uses up the trigger.
     Moves.SetTrigger("reset top");
