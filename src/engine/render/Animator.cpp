@@ -142,6 +142,7 @@ float Animator::StateLength(int layerIndex, int state) const {
 void Animator::Prepare() {
     if (_isPrepared || !_controller) return;
     _isPrepared = true;
+    _searchedVersion.reset();
     _bones.clear();
     _trackBones.clear();
     for (const AnimationClip& clip : _controller->Clips) {
@@ -180,7 +181,9 @@ void Animator::ResetValues() {
 void Animator::ResolveBones() {
     bool isMissing = false;
     for (const Bone& bone : _bones) isMissing = isMissing || !bone.Target;
-    if (!isMissing) return;
+    // A figure may lack some bones for good (arms alone in first person): look again only when the tree changed.
+    const std::uint64_t version = GetWorld().HierarchyVersion();
+    if (!isMissing || std::exchange(_searchedVersion, version) == version) return;
 
     GetNode().Walk(Include::Inactive, [this](Node& node) {
         for (Bone& bone : _bones) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -102,6 +103,8 @@ private:
     /// For each layer, for each bone: whether the layer moves it.
     std::vector<std::vector<bool>> _masks;
     mutable std::vector<std::string> _warned;
+    /// The world's hierarchy when bones were last looked for.
+    std::optional<std::uint64_t> _searchedVersion;
     bool _isPrepared = false;
 };
 

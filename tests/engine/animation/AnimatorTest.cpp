@@ -218,10 +218,11 @@ TEST_F(AnimatorTest, ReactivationStartsFromTheDefaults) {
     EXPECT_NEAR(Figure.Get("hips").LocalPosition().y, 1, 1e-6);
 }
 
-TEST_F(AnimatorTest, BonesLeftToTheCodeAreNeverTouched) {
+TEST_F(AnimatorTest, BonesLeftToTheCodeAreNeverTouchedAndMissingOnesPassedOver) {
     AnimationClip clip{.Name = "nod", .Length = 1, .Loops = true};
     clip.Tracks.push_back({.Bone = "neck_NO_ANIM", .Turns = {{0, {40, 0, 0}}}});
     clip.Tracks.push_back({.Bone = "head", .Turns = {{0, {15, 0, 0}}}});
+    clip.Tracks.push_back({.Bone = "tail", .Turns = {{0, {15, 0, 0}}}});
     Controller controller = With({}, {clip});
     controller.Layers.push_back({.Name = "base", .States = {{"nod", 0}}});
     Animate(controller);
@@ -233,6 +234,10 @@ TEST_F(AnimatorTest, BonesLeftToTheCodeAreNeverTouched) {
         EXPECT_NEAR(Pitch("hips/spine/neck_NO_ANIM"), tilt, 0.01);
         EXPECT_NEAR(Pitch("hips/spine/neck_NO_ANIM/head"), 15, 0.01);
     }
+    // One that turns up later is found.
+    Figure.Get("hips/legs").CreateChild("tail");
+    World.RunFrames();
+    EXPECT_NEAR(Pitch("hips/legs/tail"), 15, 0.01);
 }
 
 }  // namespace
