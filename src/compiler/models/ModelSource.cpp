@@ -39,7 +39,14 @@ ModelSource ReadModel(Job& job, const std::string& path) {
 
     for (size_t i = 1; i < statements.size(); ++i) {
         Arguments line(statements[i], {});
-        if (line.Command() != "bone") line.Fail("a model holds bone blocks");
+        if (line.Command() == "mesh") {
+            auto& extract = model.Extracts.emplace_back(line.Word(), std::vector<std::string>{});
+            const std::string boxes = line.Word();
+            for (const std::string_view box : Split(boxes, ',')) extract.second.emplace_back(Trim(box));
+            line.RequireAllUsed();
+            continue;
+        }
+        if (line.Command() != "bone") line.Fail("a model holds bone blocks and mesh lines");
         const std::string bone = line.Word();
         line.RequireAllUsed();
         if (!model.Bones.Has(bone)) line.Fail(fmt::format("the style \"{}\" has no node \"{}\"", model.Style, bone));
@@ -56,6 +63,12 @@ ModelSource ReadModel(Job& job, const std::string& path) {
         }
     }
     model.Boxes.Layout(statements.front().Origin);
+    for (size_t i = 1; i < statements.size(); ++i) {
+        Arguments line(statements[i], {});
+        if (line.Command() != "mesh") continue;
+        line.Word();
+        model.Boxes.Select(line.Word(), line);
+    }
     return model;
 }
 

@@ -17,6 +17,8 @@ struct ModelSource {
     BoxSet Boxes;
     /// The bones that hold boxes, which the mesh follows.
     std::vector<std::string> MeshBones;
+    /// Further meshes of some of the boxes, on the same picture: `mesh figure_arms arm_left,arm_right`.
+    std::vector<std::pair<std::string, std::vector<std::string>>> Extracts;
 };
 
 /// `picture=WIDTH,HEIGHT` of a line.

@@ -12,7 +12,7 @@
 
 /// Figures, their animators, skins and armour, from content/models (docs/models.md).
 ///
-/// - NAME.model: the mesh NAME, in the core bundle.
+/// - NAME.model: the mesh NAME and those of its mesh lines, in the core bundle.
 /// - NAME.anim: the animator NAME, in the core bundle.
 /// - *.skins: each skin's picture under its asset's name in the bundle "skins", and as "skins/ASSET" in the core
 ///   bundle; its previews in "skins_prev" and "skins_prev_small".
@@ -63,6 +63,11 @@ void RequireListed(Job& job, const std::string& dataFile, const std::vector<std:
 void CompileModel(Job& job, const std::string& path) {
     const ModelSource model = ReadModel(job, path);
     job.Emit(model.Name, model.Boxes.MakeMesh("", model.MeshBones));
+    for (const auto& [name, boxes] : model.Extracts) {
+        BoxSet part = model.Boxes;
+        std::erase_if(part.Boxes, [&](const Box& box) { return !std::ranges::count(boxes, box.Name); });
+        job.Emit(name, part.MakeMesh("", model.MeshBones));
+    }
 }
 
 void CompileAnimator(Job& job, const std::string& path) {
