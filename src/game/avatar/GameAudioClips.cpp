@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/FieldTable.h"
+#include "game/core/MyExtensions.h"
 
 namespace tarnwick {
 
@@ -21,10 +22,13 @@ audio::ClipRef GameAudioClips::Random(const ClipList& list, audio::ClipRef& save
                                       const std::optional<std::string>& errorText) {
     ClipList candidates;
     for (const audio::ClipRef& clip : list) {
-        if (clip != saved && std::ranges::find(candidates, clip) == candidates.end()) candidates.push_back(clip);
+        // An empty slot is never a candidate: drawing it would play nothing while the list has clips.
+        if (clip && clip != saved && std::ranges::find(candidates, clip) == candidates.end()) {
+            candidates.push_back(clip);
+        }
     }
     if (candidates.empty() && errorText) Log::Warning("{}", *errorText);
-    saved = candidates.empty() ? nullptr : candidates[Random::Range(0, static_cast<int>(candidates.size()))];
+    saved = candidates.empty() ? nullptr : MyExtensions::Random(candidates);
     return saved;
 }
 

@@ -9,8 +9,9 @@
 
 namespace tarnwick {
 
-/// The table of every sound effect. Its pickers never return the clip that their list gave the time before, so a
-/// list needs two clips or more: with one, every second pick is null.
+/// The table of every sound effect (content/templates/audio.xml). Its pickers never return the clip that their list
+/// gave the time before, so a list needs two clips or more: with one, every second pick is null. Empty slots of a
+/// list are never picked.
 class GameAudioClips : public Component {
 public:
     using ClipList = std::vector<audio::ClipRef>;

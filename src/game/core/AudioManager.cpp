@@ -1,13 +1,25 @@
 #include "game/core/AudioManager.h"
 
+#include <cmath>
+
 #include "engine/scene/Node.h"
+#include "game/core/GameController.h"
 
 namespace tarnwick {
+namespace {
+
+/// A volume from the settings file; a damaged one plays at full volume rather than not at all or too loud.
+float StoredVolume(float volume) {
+    return std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+}
+
+}  // namespace
 
 TARNWICK_COMPONENT(AudioManager);
 
 bool AudioManager::SfxEnabled() {
-    return static_cast<bool>(Instance);
+    const Handle<GameController>& root = GameController::Existing();
+    return root && root->SavesLoaded && root->Settings.SoundEnabled;
 }
 
 float AudioManager::Volume() {
@@ -18,7 +30,7 @@ void AudioManager::Play(const Selector& getClip, const Handle<audio::AudioSource
     if (!Instance || !SfxEnabled()) return;
     const audio::ClipRef clip = getClip(*Instance->Clips);
     if (!clip) return;
-    if (audioSource) audioSource->Volume = Volume();
+    if (audioSource) audioSource->Volume = Instance->_sfxVolume;
     (audioSource ? audioSource : Instance->_audio)->PlayOneShot(clip);
 }
 
@@ -30,6 +42,7 @@ void AudioManager::PlayStart(const Selector& getClip) {
     const audio::ClipRef clip = Instance ? getClip(*Instance->Clips) : nullptr;
     if (!clip) return;
     Handle<audio::AudioSource>& loop = Instance->_audios[clip->Name];
+    // The earlier loop of the same clip could never be stopped once its entry is replaced.
     if (loop) loop->GetNode().Destroy();
     loop = Instance->GetNode().CreateChild("audio " + clip->Name).AddComponent<audio::AudioSource>();
     loop->Volume = Instance->_audio->Volume;
@@ -63,7 +76,6 @@ void AudioManager::SetSfxVolume(float value) {
 
 void AudioManager::OnBind() {
     Clips = GetNode().Require<GameAudioClips>();
-    _audio = GetNode().Require<audio::AudioSource>();
 }
 
 void AudioManager::OnStart() {
@@ -71,8 +83,11 @@ void AudioManager::OnStart() {
 }
 
 Routine AudioManager::waitForSettings() {
+    while (!GameController::Existing() || !GameController::Existing()->SavesLoaded) co_await NextFrame{};
     Instance = this;
-    co_return;
+    _audio = GetNode().Require<audio::AudioSource>();
+    // The player's stored volume holds from the start, not only from the first move of the slider.
+    SetSfxVolume(StoredVolume(GameController::Existing()->Settings.Volume));
 }
 
 }  // namespace tarnwick

@@ -11,7 +11,8 @@ namespace tarnwick {
 
 /// Plays every sound effect, at the player's volume and only while effects are on. Music is not played here.
 ///
-/// Its node also holds an audio source and the clip table. Until one has started, nothing plays.
+/// Its node also holds an audio source and the clip table (content/templates/audio.xml). It starts once the root
+/// object has read the saves, with the stored volume; until then nothing plays.
 class AudioManager : public Component {
 public:
     /// `&GameAudioClips::UIClick`, `&GameAudioClips::RandomFootSteps` or a lambda. It may give null.
@@ -21,7 +22,9 @@ public:
     static inline Handle<AudioManager> Instance;
     Handle<GameAudioClips> Clips;
 
+    /// The root object has read the settings, and their effects switch is on.
     static bool SfxEnabled();
+    /// The effects volume; 1 before the service has started.
     static float Volume();
 
     /// Plays once, on `audioSource`, which gets the effects volume, or else flat. While effects are off the

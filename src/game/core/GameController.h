@@ -64,6 +64,8 @@ public:
     tarnwick::Settings Settings;
     /// Raised when Init has read Settings from its file.
     Event<> SettingsLoaded;
+    /// From the first time that Init has read SaveData and Settings from their files.
+    bool SavesLoaded = false;
     /// Null before the first sign-in. Each sign-in makes a new one.
     std::shared_ptr<tarnwick::Character> Character;
     UserState PlayerState;

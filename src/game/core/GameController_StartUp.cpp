@@ -112,6 +112,7 @@ void GameController::LoadSaves() {
         Settings.Lang = GetWorld().Get<input::Device>().SystemLanguage.starts_with("ru") ? Langs::RU : Langs::EN;
         SaveSettings();
     }
+    SavesLoaded = true;
     SettingsLoaded();
 }
 
