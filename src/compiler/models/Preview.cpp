@@ -53,20 +53,35 @@ Color Texel(const Triangle& triangle, Vector2 uv) {
 }  // namespace
 
 AtlasPicture DrawPreview(const PreviewScene& scene, const PreviewCamera& camera, const std::string& name, int side) {
-    std::vector<Triangle> triangles;
     const ModelSource& figure = *scene.Figure;
-    std::vector<Matrix> bones;
-    for (const std::string& bone : figure.MeshBones) bones.push_back(figure.Bones.WorldMatrix(figure.Bones.Find(bone)));
-    AddMesh(
-        figure.Boxes.MakeMesh("", figure.MeshBones), [&](std::uint8_t bone) { return bones[bone]; }, scene.Skin,
-        !scene.Skin, triangles);
+    std::vector<render::Mesh> meshes{figure.Boxes.MakeMesh("", figure.MeshBones)};
+    std::vector<PreviewMesh> shown{{.Mesh = nullptr, .Placements = {}, .Picture = scene.Skin}};
+    for (const std::string& bone : figure.MeshBones) {
+        shown[0].Placements.push_back(figure.Bones.WorldMatrix(figure.Bones.Find(bone)));
+    }
     if (scene.Armor) {
         for (const ArmorSource::Piece& piece : scene.Armor->Pieces) {
             BoxSet boxes = scene.Armor->Picture;
             std::erase_if(boxes.Boxes, [&](const Box& box) { return box.Bone != piece.Bone; });
-            const Matrix anchor = figure.Bones.WorldMatrix(figure.Bones.Find(piece.Bone));
-            AddMesh(boxes.MakeMesh("", {}), [&](std::uint8_t) { return anchor; }, scene.ArmorPicture, false, triangles);
+            meshes.push_back(boxes.MakeMesh("", {}));
+            shown.push_back({.Placements = {figure.Bones.WorldMatrix(figure.Bones.Find(piece.Bone))},
+                             .Picture = scene.ArmorPicture});
         }
+    }
+    for (size_t i = 0; i < shown.size(); ++i) shown[i].Mesh = &meshes[i];
+    return DrawPreview(shown, camera, name, side);
+}
+
+AtlasPicture DrawPreview(const std::vector<PreviewMesh>& meshes, const PreviewCamera& camera, const std::string& name,
+                         int side) {
+    std::vector<Triangle> triangles;
+    for (const PreviewMesh& shown : meshes) {
+        AddMesh(
+            *shown.Mesh,
+            [&](std::uint8_t bone) {
+                return shown.Placements.size() == 1 ? shown.Placements[0] : shown.Placements.at(bone);
+            },
+            shown.Picture, !shown.Picture, triangles);
     }
 
     // Where each point lands: right, up and away from the eye.

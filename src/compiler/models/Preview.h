@@ -33,4 +33,15 @@ struct PreviewScene {
 /// Draws the scene lit by a fixed sun, with a dark outline, on a clear square of `side` pixels.
 AtlasPicture DrawPreview(const PreviewScene& scene, const PreviewCamera& camera, const std::string& name, int side);
 
+/// One mesh of a preview of anything: a weapon, a prop. Without a picture it is drawn plain grey, and without its
+/// outer layer.
+struct PreviewMesh {
+    const render::Mesh* Mesh = nullptr;
+    /// From each bone's space, or with one only, from the mesh's own, to the preview's.
+    std::vector<Matrix> Placements{Matrix(1)};
+    const render::Image* Picture = nullptr;
+};
+AtlasPicture DrawPreview(const std::vector<PreviewMesh>& meshes, const PreviewCamera& camera, const std::string& name,
+                         int side);
+
 }  // namespace tarnwick::compiler::models
