@@ -125,7 +125,7 @@ std::string_view Animator::CurrentState(std::string_view layer) const {
 
 bool Animator::IsInTransition(std::string_view layer) const {
     const auto index = static_cast<size_t>(LayerIndex(layer));
-    return index < _layers.size() && _layers[index].Previous >= 0;
+    return index < _layers.size() && _layers[index].IsBlending();
 }
 
 float Animator::NormalizedTime(std::string_view layer) const {
@@ -176,6 +176,8 @@ void Animator::ResetValues() {
     }
     _layers.assign(_controller->Layers.size(), {});
     for (size_t i = 0; i < _layers.size(); ++i) _layers[i].Current = _controller->Layers[i].DefaultState;
+    _madePoses.assign(_layers.size(), {});
+    _heldPoses.assign(_layers.size(), {});
 }
 
 void Animator::ResolveBones() {
@@ -245,10 +247,13 @@ void Animator::TakeTransition(size_t layerIndex) {
                 _values[condition.Parameter] = 0;
             }
         }
+        const bool isCut = transition.Blend > 0 && state.IsBlending() && !_madePoses[layerIndex].Positions.empty();
+        if (isCut) _heldPoses[layerIndex] = _madePoses[layerIndex];
         state = {.Current = transition.To,
-                 .Previous = transition.Blend > 0 ? state.Current : -1,
+                 .Previous = transition.Blend > 0 && !isCut ? state.Current : -1,
                  .PreviousTime = state.Time,
-                 .BlendLength = transition.Blend};
+                 .BlendLength = transition.Blend,
+                 .FadesFromHeld = isCut};
         return;
     }
 }
@@ -269,10 +274,10 @@ void Animator::Advance(float seconds) {
         LayerState& state = _layers[i];
         const float step = seconds * Speed;
         state.Time += step * layer.States[state.Current].Speed;
-        if (state.Previous >= 0) {
-            state.PreviousTime += step * layer.States[state.Previous].Speed;
+        if (state.Previous >= 0) state.PreviousTime += step * layer.States[state.Previous].Speed;
+        if (state.IsBlending()) {
             state.BlendElapsed += seconds;
-            if (state.BlendElapsed >= state.BlendLength) state.Previous = -1;
+            if (state.BlendElapsed >= state.BlendLength) state.Previous = -1, state.FadesFromHeld = false;
         }
 
         const auto clipOf = [&](int stateIndex) { return layer.States[stateIndex].Clip; };
@@ -303,14 +308,15 @@ void Animator::Advance(float seconds) {
         };
 
         Pose layerPose = sample(state.Current, state.Time);
-        if (state.Previous >= 0) {
-            const Pose fading = sample(state.Previous, state.PreviousTime);
+        if (state.IsBlending()) {
+            const Pose fading = state.FadesFromHeld ? _heldPoses[i] : sample(state.Previous, state.PreviousTime);
             const float share = Ease(Clamp01(state.BlendElapsed / state.BlendLength), true);
             for (size_t b = 0; b < _bones.size(); ++b) {
                 layerPose.Positions[b] = Lerp(fading.Positions[b], layerPose.Positions[b], share);
                 layerPose.Rotations[b] = glm::slerp(fading.Rotations[b], layerPose.Rotations[b], share);
             }
         }
+        _madePoses[i] = layerPose;
         for (size_t b = 0; b < _bones.size(); ++b) {
             if (!_masks[i][b]) continue;
             pose.Positions[b] = Lerp(pose.Positions[b], layerPose.Positions[b], layer.Weight);

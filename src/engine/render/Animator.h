@@ -70,6 +70,10 @@ private:
         float PreviousTime = 0;
         float BlendElapsed = 0;
         float BlendLength = 0;
+        /// A transition cut into a blend: the pose of that moment fades out, so that nothing jumps.
+        bool FadesFromHeld = false;
+
+        bool IsBlending() const { return Previous >= 0 || FadesFromHeld; }
     };
     struct Bone {
         std::string Name;
@@ -102,6 +106,8 @@ private:
     std::vector<std::vector<int>> _trackBones;
     /// For each layer, for each bone: whether the layer moves it.
     std::vector<std::vector<bool>> _masks;
+    /// For each layer: what it made last, and what it fades out of when a transition cut into a blend.
+    std::vector<Pose> _madePoses, _heldPoses;
     mutable std::vector<std::string> _warned;
     /// The world's hierarchy when bones were last looked for.
     std::optional<std::uint64_t> _searchedVersion;

@@ -112,10 +112,12 @@ TEST_F(AnimatorTest, ParametersAndTriggersChooseTheStates) {
 }
 
 TEST_F(AnimatorTest, ATransitionBlendsTheOldPoseIntoTheNew) {
-    Controller controller = With({{"go", ParameterKind::Trigger}}, {Hold("low", "legs", 0), Hold("high", "legs", 80)});
+    Controller controller = With({{"go", ParameterKind::Trigger}, {"back", ParameterKind::Trigger}},
+                                 {Hold("low", "legs", 0), Hold("high", "legs", 80)});
     controller.Layers.push_back({.Name = "base",
                                  .States = {{"low", 0}, {"high", 1}},
-                                 .Transitions = {{.From = 0, .To = 1, .Blend = 0.5f, .Conditions = {If(0)}}}});
+                                 .Transitions = {{.From = 0, .To = 1, .Blend = 0.5f, .Conditions = {If(0)}},
+                                                 {.From = 1, .To = 0, .Blend = 0.5f, .Conditions = {If(1)}}}});
     Animator& animator = Animate(controller);
     World.FrameSeconds = 0.05;
     World.RunFrames();
@@ -128,6 +130,18 @@ TEST_F(AnimatorTest, ATransitionBlendsTheOldPoseIntoTheNew) {
     EXPECT_NEAR(Pitch("hips/legs"), 40, 0.5) << "half way through the blend, half way between the poses";
     EXPECT_GT(Pitch("hips/legs"), early);
     World.RunFrames(5);
+    EXPECT_FALSE(animator.IsInTransition("base"));
+    EXPECT_NEAR(Pitch("hips/legs"), 80, 0.01);
+
+    // Cut into half way back, the next blend starts from where the legs are, not from either pose.
+    animator.SetTrigger("back");
+    World.RunFrames(5);
+    const float halfway = Pitch("hips/legs");
+    EXPECT_NEAR(halfway, 40, 0.5);
+    animator.SetTrigger("go");
+    World.RunFrames();
+    EXPECT_NEAR(Pitch("hips/legs"), halfway, 2) << "no jump";
+    World.RunFrames(10);
     EXPECT_FALSE(animator.IsInTransition("base"));
     EXPECT_NEAR(Pitch("hips/legs"), 80, 0.01);
 }
