@@ -37,8 +37,8 @@ void SrollRectHolder::Describe(FieldTable& fields) {
 }
 
 void SrollRectHolder::OnCreate() {
-    Node* above = GetNode().Parent() ? &*GetNode().Parent() : nullptr;
-    const Handle<widgets::ScrollView> view = above ? above->GetComponentInParent<widgets::ScrollView>() : nullptr;
+    const Handle<Node> parent = GetNode().Parent();
+    const Handle<widgets::ScrollView> view = parent ? parent->GetComponentInParent<widgets::ScrollView>() : nullptr;
     if (view) view->OnValueChanged.Add(*this, [this](Vector2) { ShowNearItems(); });
 }
 
