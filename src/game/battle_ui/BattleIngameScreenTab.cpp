@@ -144,8 +144,9 @@ void BattleIngameScreenTab::Refresh() {
         Controls.ArmorDurability->SetText("x" + std::to_string(avatar.ArmorDurability));
     }
 
+    // On phones the grenade button stands for the counter, which would lie under the action buttons.
     const bool grenade = !avatar.GrenadeName.empty();
-    Controls.GrenadeCtrl.SetActive(grenade);
+    Controls.GrenadeCtrl.SetActive(grenade && desktop);
     if (grenade) {
         Controls.GrenadeText->SetText(avatar.GrenadeName + ": " + std::to_string(avatar.Grenades));
         const std::optional<float> fill = CooldownFill(avatar.SinceGrenade, avatar.GrenadeReload);

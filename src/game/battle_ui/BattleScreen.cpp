@@ -152,7 +152,7 @@ Routine BattleScreen::endSequence(BattleMode mode) {
     co_await Seconds{1};
     Controls.LevelupTab->Show(result.Level, result.LevelMoneyReward, result.LevelCrystalsReward);
     AudioManager::Play(&GameAudioClips::LevelUp);
-    if (potential.AllowLevelupReward && GameController().AdVideoLoaded()) {
+    if (potential.AllowLevelupReward && IsVideoLoaded()) {
         co_await Seconds{1};
         StartAdPopup(AdRewards::R3, potential);
     }
@@ -161,8 +161,12 @@ Routine BattleScreen::endSequence(BattleMode mode) {
     DisableDueToPopup = false;
 }
 
+bool BattleScreen::IsVideoLoaded() {
+    return VideoLoaded ? VideoLoaded() : GameController().AdVideoLoaded();
+}
+
 void BattleScreen::StartAdPopup(AdRewards rewardType, AdPotentialReward potential) {
-    if (GameController().AdVideoLoaded()) GameController().StartRoutine(adPopup(rewardType, potential));
+    if (IsVideoLoaded()) GameController().StartRoutine(adPopup(rewardType, potential));
 }
 
 Routine BattleScreen::adPopup(AdRewards rewardType, AdPotentialReward potential) {

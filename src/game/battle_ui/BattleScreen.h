@@ -66,6 +66,8 @@ public:
     std::optional<tarnwick::BattleResult> EndResult;
     /// The offers the end sequence asks for; the test sets it instead of asking the backend.
     std::function<Routine(std::function<void(AdPotentialReward)>)> RequestOffers;
+    /// Whether a video is ready; the application core's answer unless a test sets it.
+    std::function<bool()> VideoLoaded;
     /// The same for the popup with the video offer.
     std::function<Routine(AdRewards, AdPotentialReward, std::function<void(bool)>)> AskForVideo;
 
@@ -80,6 +82,7 @@ private:
     Routine endSequence(BattleMode mode);
     Routine adPopup(AdRewards rewardType, AdPotentialReward potential);
     void OnPeek(bool isHeld);
+    bool IsVideoLoaded();
 
     bool isPaused = false;
     bool videoClosed = false;

@@ -24,7 +24,7 @@ void BattleStartItem::Init(const BattleViewPlayer* model, int number, bool isMai
     Refresh();
     if (!model) {
         Controls.Pic->SetSprite(EmptySprite);
-    } else if (model->SkinAsset != skinAsset) {
+    } else if (model->SkinAsset.empty() || model->SkinAsset != skinAsset) {
         GameController::Instance().StartRoutine(init(model->SkinAsset));
     }
 }

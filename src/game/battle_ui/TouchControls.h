@@ -56,6 +56,7 @@ private:
 };
 
 /// Presses its node's button when a finger lands on it, or with `TouchOnLift` when that finger is lifted over it.
+/// The button is authored not interactable, so that the pointer events do not press it a second time.
 class TouchButton : public Component, public ITouchHandler, public ITouchHold {
 public:
     bool TouchOnLift = false;

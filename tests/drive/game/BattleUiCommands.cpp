@@ -125,6 +125,8 @@ DRIVER_COMMAND(battle_ui) {
     BattleView::Current = view;
     BattleScreen& screen = Screen();
     if (!screen.IsShown) screen.Show();
+    screen.SetIsPaused(false);
+    screen.Controls.LevelupTab.SetActive(false);
     screen.CloseCurrent();
     driver.RunFrame();
 
@@ -132,7 +134,7 @@ DRIVER_COMMAND(battle_ui) {
         view->Room = RoomState::PreWarmJoined;
     } else if (what == "start") {
         view->State = PlayerNetworkState::Joined;
-        view->PrewarmTimerStart = driver.GetWorld().GetClock().Time() - 12;
+        view->PrewarmTimerStart = std::max(0.5, driver.GetWorld().GetClock().Time() - 12);
     } else if (what == "end" || what == "end_lost" || what == "levelup") {
         view->Room = RoomState::PostRound;
         view->State = PlayerNetworkState::GotReward;
