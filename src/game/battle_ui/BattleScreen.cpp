@@ -3,6 +3,7 @@
 #include "engine/scene/FieldTable.h"
 #include "engine/widgets/Widgets.h"
 #include "game/avatar/GameAudioClips.h"
+#include "game/battle_ui/BattleDeathScreenTab.h"
 #include "game/battle_ui/BattleIngameScreenTab.h"
 #include "game/battle_ui/BattleKillEventItem.h"
 #include "game/battle_ui/BattleLevelupTab.h"
@@ -25,7 +26,7 @@ void BattleScreen::Describe(FieldTable& fields) {
 }
 
 std::vector<Handle<BattleScreen::Tab>> BattleScreen::TabsGet() {
-    return {Controls.InGameTab, Controls.PauseTab, Controls.LevelupTab, Controls.TeamTab};
+    return {Controls.InGameTab, Controls.PauseTab, Controls.DeathTab, Controls.LevelupTab, Controls.TeamTab};
 }
 
 BattleTab BattleScreen::CurrentTabKind() const {
@@ -33,6 +34,7 @@ BattleTab BattleScreen::CurrentTabKind() const {
     if (CurrentTab == Handle<Tab>(Controls.InGameTab)) return BattleTab::InGame;
     if (CurrentTab == Handle<Tab>(Controls.PauseTab)) return BattleTab::Pause;
     if (CurrentTab == Handle<Tab>(Controls.TeamTab)) return BattleTab::Team;
+    if (CurrentTab == Handle<Tab>(Controls.DeathTab)) return BattleTab::Death;
     return BattleTab::Levelup;
 }
 
@@ -111,7 +113,7 @@ Routine BattleScreen::updateState(RoomState roomState, PlayerNetworkState state)
 
     switch (decision.Do) {
         case Action::ShowDeath:
-            // The death tab comes with the avatar; until then the HUD stays off for a dead player.
+            Controls.DeathTab->ShowKiller(battle->Avatar.KillerName);
             Controls.InGameTab.SetActive(false);
             break;
         case Action::ShowStart:

@@ -12,6 +12,7 @@ class BattleIngameScreenTab;
 class BattlePauseScreenTab;
 class BattleTeamScreenTab;
 class BattleLevelupTab;
+class BattleDeathScreenTab;
 class TouchHold;
 namespace widgets {
 class Text;
@@ -31,6 +32,7 @@ public:
         Control<BattleTeamScreenTab> TeamTab{this, "team"};
         Control<Node> EventScrollHolder{this, "event scroll/Viewport/event scroll holder"};
         Control<TouchHold> TopCenterTouchHold{this, "top center hold"};
+        Control<BattleDeathScreenTab> DeathTab{this, "death"};
     } Controls;
     ControlsRecord& GetControls() override { return Controls; }
 

@@ -4,6 +4,7 @@
 #include "engine/scene/Template.h"
 #include "engine/widgets/Widgets.h"
 #include "game/backend/Map.h"
+#include "game/battle_ui/BattleDeathScreenTab.h"
 #include "game/battle_ui/BattleIngameScreenTab.h"
 #include "game/battle_ui/BattleLevelupTab.h"
 #include "game/battle_ui/BattlePauseScreenTab.h"
@@ -32,7 +33,9 @@ constexpr std::string_view kBattleTexts = R"({
   "level_0": "Level {0}", "congratulation_on_your_new_level": "Congratulations on your new level!",
   "new_mode": "New mode", "new_items_available": "New weapons available", "__throw": "{0}", "__use": "{0}",
   "_battle_": "Fight!", "waiting": "Waiting", "__waiting_for_players_": "Waiting for players…",
-  "_player_joined_": "A player joined! The round starts soon"
+  "_player_joined_": "A player joined! The round starts soon", "killed_by_0": "Killed by {0}",
+  "killed_by": "You were killed by", "dead": "You died", "respawn_in": "Back in the fight in",
+  "into_battle": "Into battle", "battle_ended": "Battle over"
 })";
 
 BattleScreen& Screen() {
@@ -114,7 +117,8 @@ DRIVER_COMMAND(battle_ui_texts) {
 }
 
 /// battle_ui INPUT MODE WHAT: the battle screen over made-up records. INPUT is touch or desktop; MODE team,
-/// deathmatch or duel; WHAT one of hud, prewarm, start, end, end_lost, levelup, pause, exit, status, peek, kills.
+/// deathmatch or duel; WHAT one of hud, prewarm, start, end, end_lost, levelup, pause, exit, death, status, peek
+/// or kills.
 DRIVER_COMMAND(battle_ui) {
     const std::string input = arguments.Word(), mode = arguments.Word(), what = arguments.Word();
     driver.GetWorld().Get<LaunchOptions>().IsTouch = input == "touch";
@@ -127,6 +131,7 @@ DRIVER_COMMAND(battle_ui) {
     if (!screen.IsShown) screen.Show();
     screen.SetIsPaused(false);
     screen.Controls.LevelupTab.SetActive(false);
+    screen.Controls.TeamTab->PeekStop();
     screen.CloseCurrent();
     driver.RunFrame();
 
@@ -147,6 +152,10 @@ DRIVER_COMMAND(battle_ui) {
                                         .LevelMoneyReward = 500,
                                         .LevelCrystalsReward = 5};
         screen.RequestOffers = NoOffers;
+    } else if (what == "death") {
+        view->Avatar.IsDead = true;
+        view->Avatar.KillerName = "Grumbold";
+        view->Avatar.RespawnIn = 9.4f;
     } else if (what == "status") {
         view->State = PlayerNetworkState::Entering;
     }

@@ -1,4 +1,5 @@
 #include "engine/widgets/Widgets.h"
+#include "game/battle_ui/BattleDeathScreenTab.h"
 #include "game/battle_ui/BattleIngameScreenTab.h"
 #include "game/battle_ui/BattleKillEventItem.h"
 #include "game/battle_ui/BattleLevelupTab.h"
@@ -230,6 +231,38 @@ TEST_F(BattleScreenTest, ALevelUpShowsOverTheEndAndHoldsItsButtonsUntilItCloses)
     EXPECT_FALSE(Screen->DisableDueToPopup);
     Screen->Controls.TeamTab->Controls.BottomBattleButton->OnClick();
     EXPECT_EQ(entries, 1);
+}
+
+TEST_F(BattleScreenTest, ADeathShowsTheBannerThenTheCardWhoseRespawnWakesLater) {
+    int respawns = 0;
+    View->Respawn = [&respawns] { ++respawns; };
+    Update();
+    View->Avatar.IsDead = true;
+    View->Avatar.KillerName = "Sam";
+    View->Avatar.RespawnIn = 15;
+    Update();
+    BattleDeathScreenTab& death = *Screen->Controls.DeathTab;
+    EXPECT_EQ(Screen->CurrentTabKind(), BattleTab::Death);
+    EXPECT_FALSE(Screen->Controls.InGameTab.GetNode().IsActive());
+    EXPECT_EQ(death.Controls.KillerText->GetText(), Locale::killed_by_0("Sam"));
+    EXPECT_FALSE(death.Controls.Main.GetNode().IsActive());
+
+    World.RunFor(3.1);
+    EXPECT_TRUE(death.Controls.Main.GetNode().IsActive());
+    EXPECT_EQ(death.Controls.Header2->GetText(), "Sam");
+    View->Avatar.RespawnIn = 6.2f;
+    World.RunFrames();
+    EXPECT_EQ(death.Controls.RespawnText->GetText(), "7");
+    EXPECT_FALSE(death.Controls.BattleButton->IsInteractable());
+    World.RunFor(5.1);
+    EXPECT_TRUE(death.Controls.BattleButton->IsInteractable());
+    death.Controls.BattleButton->OnClick();
+    EXPECT_EQ(respawns, 1);
+
+    // A death by one's own hand.
+    GameController::Instance().Character->Name = "Ada";
+    death.ShowKiller("Ada");
+    EXPECT_EQ(death.Controls.KillerText->GetText(), Locale::dead());
 }
 
 }  // namespace
