@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/FieldTable.h"
 #include "engine/widgets/Widgets.h"
+#include "game/battle_ui/BattleDeathmatchTabs.h"
 #include "game/battle_ui/BattleScreen.h"
 #include "game/battle_ui/BattleTeamScreenTab.h"
 #include "game/battle_ui/BattleUiRules.h"
@@ -60,12 +61,13 @@ void BattleIngameScreenTab::OnUpdate() {
     // The desktop's Tab key holds the live scoreboard up.
     const auto battle = BattleView::Current;
     if (!battle || GameController::IsMobile() || !Screen) return;
-    if (battle->ModeInfo.IsTeamModeNotDuel()) {
-        if (GetWorld().Get<input::Input>().IsHeld(input::Key::Tab)) {
-            Screen->Controls.TeamTab->Peek();
-        } else if (battle->Room != RoomState::PostRound) {
-            Screen->Controls.TeamTab->PeekStop();
-        }
+    if (battle->ModeInfo.Mode == BattleMode::Duel) return;
+    const bool teams = battle->ModeInfo.IsTeamMode();
+    if (GetWorld().Get<input::Input>().IsHeld(input::Key::Tab)) {
+        teams ? Screen->Controls.TeamTab->Peek() : Screen->Controls.DmEndTab->Peek();
+    } else if (battle->Room != RoomState::PostRound) {
+        Screen->Controls.TeamTab->PeekStop();
+        Screen->Controls.DmEndTab->PeekStop();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/widgets/Widgets.h"
 #include "game/avatar/GameAudioClips.h"
 #include "game/battle_ui/BattleDeathScreenTab.h"
+#include "game/battle_ui/BattleDeathmatchTabs.h"
 #include "game/battle_ui/BattleIngameScreenTab.h"
 #include "game/battle_ui/BattleKillEventItem.h"
 #include "game/battle_ui/BattleLevelupTab.h"
@@ -26,7 +27,8 @@ void BattleScreen::Describe(FieldTable& fields) {
 }
 
 std::vector<Handle<BattleScreen::Tab>> BattleScreen::TabsGet() {
-    return {Controls.InGameTab, Controls.PauseTab, Controls.DeathTab, Controls.LevelupTab, Controls.TeamTab};
+    return {Controls.InGameTab, Controls.PauseTab,   Controls.DmEndTab, Controls.DmStartTab,
+            Controls.DeathTab,  Controls.LevelupTab, Controls.TeamTab};
 }
 
 BattleTab BattleScreen::CurrentTabKind() const {
@@ -35,6 +37,8 @@ BattleTab BattleScreen::CurrentTabKind() const {
     if (CurrentTab == Handle<Tab>(Controls.PauseTab)) return BattleTab::Pause;
     if (CurrentTab == Handle<Tab>(Controls.TeamTab)) return BattleTab::Team;
     if (CurrentTab == Handle<Tab>(Controls.DeathTab)) return BattleTab::Death;
+    if (CurrentTab == Handle<Tab>(Controls.DmStartTab)) return BattleTab::DmStart;
+    if (CurrentTab == Handle<Tab>(Controls.DmEndTab)) return BattleTab::DmEnd;
     return BattleTab::Levelup;
 }
 
@@ -82,7 +86,8 @@ void BattleScreen::RunIfNotDisabled(const std::function<void()>& action) {
 }
 
 bool BattleScreen::UICameraClearColor() const {
-    return Controls.RoomState->IsActive() || Controls.TeamTab->ActiveForCamera;
+    return Controls.RoomState->IsActive() || Controls.TeamTab->ActiveForCamera ||
+           Controls.DmStartTab.GetNode().IsActive() || Controls.DmEndTab->ActiveForCamera;
 }
 
 Routine BattleScreen::updateState(RoomState roomState, PlayerNetworkState state) {
@@ -98,6 +103,7 @@ Routine BattleScreen::updateState(RoomState roomState, PlayerNetworkState state)
     using Action = BattleStateDecision::Action;
     if (decision.Do == Action::Lobby) {
         if (Controls.TeamTab.GetNode().IsActive()) Controls.TeamTab->UpdateFromLobby();
+        if (Controls.DmEndTab.GetNode().IsActive()) Controls.DmEndTab->UpdateFromLobby();
         co_return;
     }
     Controls.LevelupTab.SetActive(false);
@@ -118,6 +124,7 @@ Routine BattleScreen::updateState(RoomState roomState, PlayerNetworkState state)
             break;
         case Action::ShowStart:
             if (decision.StartTab == BattleTab::Team) Controls.TeamTab->ShowStart();
+            if (decision.StartTab == BattleTab::DmStart) Controls.DmStartTab->Show();
             break;
         case Action::EndSequence: co_await endSequence(input.Mode); break;
         case Action::ShowPause: Controls.PauseTab->Show(); break;
@@ -143,7 +150,10 @@ Routine BattleScreen::endSequence(BattleMode mode) {
     const tarnwick::BattleResult result = *EndResult;
     if (result.LevelChange > 0) DisableDueToPopup = true;
 
-    if (BattleModeExtension::IsTeamMode(mode) && mode != BattleMode::Duel) {
+    if (mode == BattleMode::Deathmatch) {
+        Controls.DmEndTab->BattleResult = result;
+        Controls.DmEndTab->Show();
+    } else if (BattleModeExtension::IsTeamMode(mode) && mode != BattleMode::Duel) {
         Controls.TeamTab->BattleResult = result;
         Controls.TeamTab->ShowEnd();
     }
@@ -186,6 +196,7 @@ Routine BattleScreen::adPopup(AdRewards rewardType, AdPotentialReward potential)
     if (!wantsVideo) co_return;
     Controls.LevelupTab.SetActive(false);
     Controls.TeamTab.SetActive(false);
+    Controls.DmEndTab.SetActive(false);
     IsShowingAd = true;
     GameController().ShowVideo(rewardType);
     if (const auto battle = BattleView::Current; battle && battle->ExitBattle) battle->ExitBattle();
@@ -204,11 +215,12 @@ Routine BattleScreen::adPopup(AdRewards rewardType, AdPotentialReward potential)
 
 void BattleScreen::OnPeek(bool isHeld) {
     const auto battle = BattleView::Current;
-    if (!battle || !battle->ModeInfo.IsTeamModeNotDuel()) return;
+    if (!battle || battle->ModeInfo.Mode == BattleMode::Duel) return;
+    const bool teams = battle->ModeInfo.IsTeamMode();
     if (isHeld) {
-        Controls.TeamTab->Peek();
+        teams ? Controls.TeamTab->Peek() : Controls.DmEndTab->Peek();
     } else {
-        Controls.TeamTab->PeekStop();
+        teams ? Controls.TeamTab->PeekStop() : Controls.DmEndTab->PeekStop();
     }
 }
 
@@ -224,6 +236,7 @@ void BattleScreen::Clear() {
     for (Node* row : Controls.EventScrollHolder->Children()) row->Destroy();
     Controls.InGameTab->Clear();
     Controls.TeamTab->PeekStop();
+    Controls.DmEndTab->PeekStop();
     if (isPaused) {
         isPaused = false;
         UpdateState();

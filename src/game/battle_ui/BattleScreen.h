@@ -13,6 +13,8 @@ class BattlePauseScreenTab;
 class BattleTeamScreenTab;
 class BattleLevelupTab;
 class BattleDeathScreenTab;
+class BattleStartDeathmatchScreenTab;
+class BattleEndDeathmatchScreenTab;
 class TouchHold;
 namespace widgets {
 class Text;
@@ -33,6 +35,8 @@ public:
         Control<Node> EventScrollHolder{this, "event scroll/Viewport/event scroll holder"};
         Control<TouchHold> TopCenterTouchHold{this, "top center hold"};
         Control<BattleDeathScreenTab> DeathTab{this, "death"};
+        Control<BattleStartDeathmatchScreenTab> DmStartTab{this, "dm start"};
+        Control<BattleEndDeathmatchScreenTab> DmEndTab{this, "dm end"};
     } Controls;
     ControlsRecord& GetControls() override { return Controls; }
 

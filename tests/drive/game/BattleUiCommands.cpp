@@ -5,6 +5,7 @@
 #include "engine/widgets/Widgets.h"
 #include "game/backend/Map.h"
 #include "game/battle_ui/BattleDeathScreenTab.h"
+#include "game/battle_ui/BattleDeathmatchTabs.h"
 #include "game/battle_ui/BattleIngameScreenTab.h"
 #include "game/battle_ui/BattleLevelupTab.h"
 #include "game/battle_ui/BattlePauseScreenTab.h"
@@ -35,7 +36,8 @@ constexpr std::string_view kBattleTexts = R"({
   "_battle_": "Fight!", "waiting": "Waiting", "__waiting_for_players_": "Waiting for players…",
   "_player_joined_": "A player joined! The round starts soon", "killed_by_0": "Killed by {0}",
   "killed_by": "You were killed by", "dead": "You died", "respawn_in": "Back in the fight in",
-  "into_battle": "Into battle", "battle_ended": "Battle over"
+  "into_battle": "Into battle", "battle_ended": "Battle over", "modename_Deathmatch": "Deathmatch",
+  "modename_Team": "Team battle", "modename_Duel": "Duel"
 })";
 
 BattleScreen& Screen() {
@@ -132,6 +134,7 @@ DRIVER_COMMAND(battle_ui) {
     screen.SetIsPaused(false);
     screen.Controls.LevelupTab.SetActive(false);
     screen.Controls.TeamTab->PeekStop();
+    screen.Controls.DmEndTab->PeekStop();
     screen.CloseCurrent();
     driver.RunFrame();
 
@@ -165,7 +168,8 @@ DRIVER_COMMAND(battle_ui) {
         screen.SetIsPaused(true);
         screen.Controls.PauseTab->Controls.LeaveButton->OnClick();
     }
-    if (what == "peek") screen.Controls.TeamTab->Peek();
+    if (what == "peek" && battleMode == BattleMode::Deathmatch) screen.Controls.DmEndTab->Peek();
+    if (what == "peek" && battleMode != BattleMode::Deathmatch) screen.Controls.TeamTab->Peek();
     if (what == "kills") {
         auto& root = GameController::Instance();
         root.StartRoutine(screen.ShowKillEvent("Ada", true, "Grumbold", false, WeaponType::Assault, false));

@@ -1,5 +1,6 @@
 #include "engine/widgets/Widgets.h"
 #include "game/battle_ui/BattleDeathScreenTab.h"
+#include "game/battle_ui/BattleDeathmatchTabs.h"
 #include "game/battle_ui/BattleIngameScreenTab.h"
 #include "game/battle_ui/BattleKillEventItem.h"
 #include "game/battle_ui/BattleLevelupTab.h"
@@ -263,6 +264,31 @@ TEST_F(BattleScreenTest, ADeathShowsTheBannerThenTheCardWhoseRespawnWakesLater) 
     GameController::Instance().Character->Name = "Ada";
     death.ShowKiller("Ada");
     EXPECT_EQ(death.Controls.KillerText->GetText(), Locale::dead());
+}
+
+TEST_F(BattleScreenTest, ADeathmatchRanksEveryPlayerBeforeAndAfterTheRound) {
+    View->ModeInfo.Mode = BattleMode::Deathmatch;
+    View->Teams.clear();
+    View->State = PlayerNetworkState::Joined;
+    Update();
+    ASSERT_EQ(Screen->CurrentTabKind(), BattleTab::DmStart);
+    BattleStartDeathmatchScreenTab& start = *Screen->Controls.DmStartTab;
+    const std::string empty = "<" + Locale::empty() + ">";
+    EXPECT_THAT(Names(start.Controls.Holder), ElementsAre("Bo", "Di", "Ada", "Cy", empty, empty));
+    EXPECT_TRUE(start.Controls.Holder->Child(2).Require<BattleStartItem>().IsMain);
+
+    Screen->EndResult = BattleResult{.ExpChange = 80, .MedalsChange = 1, .BattleMoneyReward = 25};
+    Screen->RequestOffers = [](std::function<void(AdPotentialReward)> callback) {
+        return Offers({}, std::move(callback));
+    };
+    View->Room = RoomState::PostRound;
+    View->State = PlayerNetworkState::GotReward;
+    Update();
+    World.RunFor(0.5);
+    ASSERT_EQ(Screen->CurrentTabKind(), BattleTab::DmEnd);
+    BattleEndDeathmatchScreenTab& end = *Screen->Controls.DmEndTab;
+    EXPECT_TRUE(end.Controls.Medals.GetNode().IsActive());
+    EXPECT_EQ(end.Controls.Holder->ChildCount(), 6);
 }
 
 }  // namespace
