@@ -5,6 +5,7 @@
 #include "engine/scene/FieldTable.h"
 #include "engine/widgets/Widgets.h"
 #include "game/battle_ui/BattleDeathmatchTabs.h"
+#include "game/battle_ui/BattleDuelScreenTab.h"
 #include "game/battle_ui/BattleScreen.h"
 #include "game/battle_ui/BattleTeamScreenTab.h"
 #include "game/battle_ui/BattleUiRules.h"
@@ -61,13 +62,19 @@ void BattleIngameScreenTab::OnUpdate() {
     // The desktop's Tab key holds the live scoreboard up.
     const auto battle = BattleView::Current;
     if (!battle || GameController::IsMobile() || !Screen) return;
-    if (battle->ModeInfo.Mode == BattleMode::Duel) return;
-    const bool teams = battle->ModeInfo.IsTeamMode();
+    const BattleMode mode = battle->ModeInfo.Mode;
     if (GetWorld().Get<input::Input>().IsHeld(input::Key::Tab)) {
-        teams ? Screen->Controls.TeamTab->Peek() : Screen->Controls.DmEndTab->Peek();
+        if (mode == BattleMode::Duel) {
+            Screen->Controls.DuelTab->Peek();
+        } else if (BattleModeExtension::IsTeamMode(mode)) {
+            Screen->Controls.TeamTab->Peek();
+        } else {
+            Screen->Controls.DmEndTab->Peek();
+        }
     } else if (battle->Room != RoomState::PostRound) {
         Screen->Controls.TeamTab->PeekStop();
         Screen->Controls.DmEndTab->PeekStop();
+        Screen->Controls.DuelTab->PeekStop();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "game/avatar/GameAudioClips.h"
 #include "game/battle_ui/BattleDeathScreenTab.h"
 #include "game/battle_ui/BattleDeathmatchTabs.h"
+#include "game/battle_ui/BattleDuelScreenTab.h"
 #include "game/battle_ui/BattleIngameScreenTab.h"
 #include "game/battle_ui/BattleKillEventItem.h"
 #include "game/battle_ui/BattleLevelupTab.h"
@@ -28,7 +29,7 @@ void BattleScreen::Describe(FieldTable& fields) {
 
 std::vector<Handle<BattleScreen::Tab>> BattleScreen::TabsGet() {
     return {Controls.InGameTab, Controls.PauseTab,   Controls.DmEndTab, Controls.DmStartTab,
-            Controls.DeathTab,  Controls.LevelupTab, Controls.TeamTab};
+            Controls.DeathTab,  Controls.LevelupTab, Controls.TeamTab,  Controls.DuelTab};
 }
 
 BattleTab BattleScreen::CurrentTabKind() const {
@@ -39,6 +40,7 @@ BattleTab BattleScreen::CurrentTabKind() const {
     if (CurrentTab == Handle<Tab>(Controls.DeathTab)) return BattleTab::Death;
     if (CurrentTab == Handle<Tab>(Controls.DmStartTab)) return BattleTab::DmStart;
     if (CurrentTab == Handle<Tab>(Controls.DmEndTab)) return BattleTab::DmEnd;
+    if (CurrentTab == Handle<Tab>(Controls.DuelTab)) return BattleTab::Duel;
     return BattleTab::Levelup;
 }
 
@@ -104,6 +106,7 @@ Routine BattleScreen::updateState(RoomState roomState, PlayerNetworkState state)
     if (decision.Do == Action::Lobby) {
         if (Controls.TeamTab.GetNode().IsActive()) Controls.TeamTab->UpdateFromLobby();
         if (Controls.DmEndTab.GetNode().IsActive()) Controls.DmEndTab->UpdateFromLobby();
+        if (Controls.DuelTab.GetNode().IsActive()) Controls.DuelTab->UpdateFromLobby();
         co_return;
     }
     Controls.LevelupTab.SetActive(false);
@@ -125,6 +128,7 @@ Routine BattleScreen::updateState(RoomState roomState, PlayerNetworkState state)
         case Action::ShowStart:
             if (decision.StartTab == BattleTab::Team) Controls.TeamTab->ShowStart();
             if (decision.StartTab == BattleTab::DmStart) Controls.DmStartTab->Show();
+            if (decision.StartTab == BattleTab::Duel) Controls.DuelTab->ShowStart();
             break;
         case Action::EndSequence: co_await endSequence(input.Mode); break;
         case Action::ShowPause: Controls.PauseTab->Show(); break;
@@ -150,7 +154,10 @@ Routine BattleScreen::endSequence(BattleMode mode) {
     const tarnwick::BattleResult result = *EndResult;
     if (result.LevelChange > 0) DisableDueToPopup = true;
 
-    if (mode == BattleMode::Deathmatch) {
+    if (mode == BattleMode::Duel) {
+        Controls.DuelTab->BattleResult = result;
+        Controls.DuelTab->ShowEnd();
+    } else if (mode == BattleMode::Deathmatch) {
         Controls.DmEndTab->BattleResult = result;
         Controls.DmEndTab->Show();
     } else if (BattleModeExtension::IsTeamMode(mode) && mode != BattleMode::Duel) {
@@ -197,6 +204,7 @@ Routine BattleScreen::adPopup(AdRewards rewardType, AdPotentialReward potential)
     Controls.LevelupTab.SetActive(false);
     Controls.TeamTab.SetActive(false);
     Controls.DmEndTab.SetActive(false);
+    Controls.DuelTab.SetActive(false);
     IsShowingAd = true;
     GameController().ShowVideo(rewardType);
     if (const auto battle = BattleView::Current; battle && battle->ExitBattle) battle->ExitBattle();
@@ -215,12 +223,14 @@ Routine BattleScreen::adPopup(AdRewards rewardType, AdPotentialReward potential)
 
 void BattleScreen::OnPeek(bool isHeld) {
     const auto battle = BattleView::Current;
-    if (!battle || battle->ModeInfo.Mode == BattleMode::Duel) return;
-    const bool teams = battle->ModeInfo.IsTeamMode();
-    if (isHeld) {
-        teams ? Controls.TeamTab->Peek() : Controls.DmEndTab->Peek();
+    if (!battle) return;
+    const BattleMode mode = battle->ModeInfo.Mode;
+    if (mode == BattleMode::Duel) {
+        isHeld ? Controls.DuelTab->Peek() : Controls.DuelTab->PeekStop();
+    } else if (BattleModeExtension::IsTeamMode(mode)) {
+        isHeld ? Controls.TeamTab->Peek() : Controls.TeamTab->PeekStop();
     } else {
-        teams ? Controls.TeamTab->PeekStop() : Controls.DmEndTab->PeekStop();
+        isHeld ? Controls.DmEndTab->Peek() : Controls.DmEndTab->PeekStop();
     }
 }
 
@@ -235,8 +245,10 @@ Routine BattleScreen::ShowKillEvent(std::string name1, bool isOwnTeam1, std::str
 void BattleScreen::Clear() {
     for (Node* row : Controls.EventScrollHolder->Children()) row->Destroy();
     Controls.InGameTab->Clear();
+    Controls.DuelTab->Clear();
     Controls.TeamTab->PeekStop();
     Controls.DmEndTab->PeekStop();
+    Controls.DuelTab->PeekStop();
     if (isPaused) {
         isPaused = false;
         UpdateState();

@@ -13,6 +13,7 @@ class BattlePauseScreenTab;
 class BattleTeamScreenTab;
 class BattleLevelupTab;
 class BattleDeathScreenTab;
+class BattleDuelScreenTab;
 class BattleStartDeathmatchScreenTab;
 class BattleEndDeathmatchScreenTab;
 class TouchHold;
@@ -35,6 +36,7 @@ public:
         Control<Node> EventScrollHolder{this, "event scroll/Viewport/event scroll holder"};
         Control<TouchHold> TopCenterTouchHold{this, "top center hold"};
         Control<BattleDeathScreenTab> DeathTab{this, "death"};
+        Control<BattleDuelScreenTab> DuelTab{this, "duel"};
         Control<BattleStartDeathmatchScreenTab> DmStartTab{this, "dm start"};
         Control<BattleEndDeathmatchScreenTab> DmEndTab{this, "dm end"};
     } Controls;

@@ -6,6 +6,7 @@
 #include "game/backend/Map.h"
 #include "game/battle_ui/BattleDeathScreenTab.h"
 #include "game/battle_ui/BattleDeathmatchTabs.h"
+#include "game/battle_ui/BattleDuelScreenTab.h"
 #include "game/battle_ui/BattleIngameScreenTab.h"
 #include "game/battle_ui/BattleLevelupTab.h"
 #include "game/battle_ui/BattlePauseScreenTab.h"
@@ -72,7 +73,12 @@ std::shared_ptr<BattleView> SampleBattle(BattleMode mode) {
                      Player(4, "Tobias", teams ? 2 : 0, 10, 1, 6),
                      Player(5, "Nell", 1, 70, 7, 1),
                      Player(6, "Oskar the Tall", teams ? 2 : 0, 20, 2, 5)};
-    if (teams) {
+    if (mode == BattleMode::Duel) {
+        view->Players.resize(2);
+        view->Players[1].TeamId = 2;
+        view->Teams = {{.Id = 1, .TotalKills = 5, .TotalDeaths = 3, .TotalScores = 50, .VictoryPoints = 5},
+                       {.Id = 2, .TotalKills = 3, .TotalDeaths = 5, .TotalScores = 30, .VictoryPoints = 3}};
+    } else if (teams) {
         view->Teams = {{.Id = 1, .TotalKills = 15, .TotalDeaths = 7, .TotalScores = 150, .VictoryPoints = 12},
                        {.Id = 2,
                         .Left = 1,
@@ -135,6 +141,7 @@ DRIVER_COMMAND(battle_ui) {
     screen.Controls.LevelupTab.SetActive(false);
     screen.Controls.TeamTab->PeekStop();
     screen.Controls.DmEndTab->PeekStop();
+    screen.Controls.DuelTab->PeekStop();
     screen.CloseCurrent();
     driver.RunFrame();
 
@@ -146,7 +153,7 @@ DRIVER_COMMAND(battle_ui) {
     } else if (what == "end" || what == "end_lost" || what == "levelup") {
         view->Room = RoomState::PostRound;
         view->State = PlayerNetworkState::GotReward;
-        if (what == "end_lost") view->Teams[0].VictoryPoints = 3;
+        if (what == "end_lost") view->Teams[0].VictoryPoints = view->Teams[0].TotalKills = 1;
         screen.EndResult = BattleResult{.Level = 8,
                                         .LevelChange = what == "levelup" ? 1 : 0,
                                         .ExpChange = 340,
@@ -169,7 +176,8 @@ DRIVER_COMMAND(battle_ui) {
         screen.Controls.PauseTab->Controls.LeaveButton->OnClick();
     }
     if (what == "peek" && battleMode == BattleMode::Deathmatch) screen.Controls.DmEndTab->Peek();
-    if (what == "peek" && battleMode != BattleMode::Deathmatch) screen.Controls.TeamTab->Peek();
+    if (what == "peek" && battleMode == BattleMode::Team) screen.Controls.TeamTab->Peek();
+    if (what == "peek" && battleMode == BattleMode::Duel) screen.Controls.DuelTab->Peek();
     if (what == "kills") {
         auto& root = GameController::Instance();
         root.StartRoutine(screen.ShowKillEvent("Ada", true, "Grumbold", false, WeaponType::Assault, false));

@@ -1,6 +1,7 @@
 #include "engine/widgets/Widgets.h"
 #include "game/battle_ui/BattleDeathScreenTab.h"
 #include "game/battle_ui/BattleDeathmatchTabs.h"
+#include "game/battle_ui/BattleDuelScreenTab.h"
 #include "game/battle_ui/BattleIngameScreenTab.h"
 #include "game/battle_ui/BattleKillEventItem.h"
 #include "game/battle_ui/BattleLevelupTab.h"
@@ -289,6 +290,30 @@ TEST_F(BattleScreenTest, ADeathmatchRanksEveryPlayerBeforeAndAfterTheRound) {
     BattleEndDeathmatchScreenTab& end = *Screen->Controls.DmEndTab;
     EXPECT_TRUE(end.Controls.Medals.GetNode().IsActive());
     EXPECT_EQ(end.Controls.Holder->ChildCount(), 6);
+}
+
+TEST_F(BattleScreenTest, ADuelKeepsTheOpponentWhoLeftFaded) {
+    View->ModeInfo.Mode = BattleMode::Duel;
+    View->Players.resize(2);
+    View->State = PlayerNetworkState::Joined;
+    Update();
+    ASSERT_EQ(Screen->CurrentTabKind(), BattleTab::Duel);
+    BattleDuelScreenTab& duel = *Screen->Controls.DuelTab;
+    BattleDuelScreenTabItem& right = *duel.Controls.RightItem;
+    EXPECT_EQ(right.Controls.NameText->GetText(), "Bo");
+    EXPECT_EQ(right.Controls.KillsText->GetText(), std::to_string(View->Teams[1].TotalKills));
+    EXPECT_FLOAT_EQ(right.Controls.CanvasGroup->Alpha(), 1);
+
+    View->Players.resize(1);
+    World.RunFor(1.2);
+    EXPECT_TRUE(right.GetNode().IsActive());
+    EXPECT_EQ(right.Controls.NameText->GetText(), "Bo");
+    EXPECT_FLOAT_EQ(right.Controls.CanvasGroup->Alpha(), 0.3f);
+
+    Update();  // shown already: it stays
+    EXPECT_EQ(Screen->CurrentTabKind(), BattleTab::Duel);
+    Screen->Clear();
+    EXPECT_FALSE(right.HasPlayer());
 }
 
 }  // namespace
