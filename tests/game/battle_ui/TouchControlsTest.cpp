@@ -1,3 +1,5 @@
+#include "engine/widgets/TouchControls.h"
+#include "game/battle_ui/JoystickZoneController.h"
 #include "game/battle_ui/TouchControls.h"
 #include "game/ui/widgets/UiTest.h"
 
@@ -112,6 +114,46 @@ TEST_F(TouchControlsTest, TheLayersAreLookedUpAtMostOnceASecond) {
     EXPECT_LE(controller.RefreshCount(), before + 1);
     world.RunFor(1.2);
     EXPECT_GT(controller.RefreshCount(), before);
+}
+
+struct JoystickZoneTest : UiTest {
+    JoystickZoneTest() {
+        ui = &MakeUi(R"(
+            <node name="zone"><Rect Anchor="bottom-left" Size="500 400"/><JoystickZoneController Joystick="stick"/>
+              <node name="stick" active="false"><Rect Anchor="center" Size="200 200"/><Image Sprite="white"/>
+                <MoveJoystick Knob="knob" Radius="70"/><node name="knob"><Rect Size="80 80"/></node></node>
+            </node>
+            <node name="shoot"><Rect Anchor="bottom-right" Size="120 120"/><Image Sprite="white"/><TouchToggle/></node>
+        )");
+        zone = ui->Get("zone").Require<JoystickZoneController>();
+    }
+    Node* ui = nullptr;
+    Handle<JoystickZoneController> zone;
+};
+
+TEST_F(JoystickZoneTest, TheStickComesUnderTheFingerAndGoesAtItsLift) {
+    const Vector2 point = widgets::Rect::Of(ui->Get("zone")).ScreenBox().Center() + Vector2(-60, 40);
+    Touch("down", point);
+    world.RunFrames();
+    ASSERT_TRUE(zone->IsTouched());
+    Node& stick = ui->Get("zone/stick");
+    EXPECT_TRUE(stick.IsActive());
+    const Vector2 centre = widgets::Rect::Of(stick).ScreenBox().Center();
+    EXPECT_NEAR(centre.x, point.x, 1);
+    EXPECT_NEAR(centre.y, point.y, 1);
+    Touch("up", point);
+    world.RunFrames();
+    EXPECT_FALSE(zone->IsTouched());
+    EXPECT_FALSE(stick.IsActive());
+}
+
+TEST_F(JoystickZoneTest, APressBesideASecondFingerOfTheSameFrameIsIgnored) {
+    auto& input = world.Get<input::Input>();
+    input.Feed(input::TouchEvent{1, input::TouchPhase::Began, CenterOf(ui->Get("zone"))});
+    input.Feed(input::TouchEvent{2, input::TouchPhase::Began, CenterOf(ui->Get("shoot"))});
+    world.RunFrames(2);
+    EXPECT_FALSE(zone->IsTouched());
+    EXPECT_FALSE(ui->Get("zone/stick").IsActive());
 }
 
 }  // namespace
