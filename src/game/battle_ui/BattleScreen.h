@@ -52,6 +52,9 @@ public:
     /// The longest wait for the end of a video; after it the lobby goes on without a reward.
     static constexpr float kVideoWaitSeconds = 120;
 
+    /// The battle is left only through its own leave buttons.
+    bool CanBeClosedWithBackButton() const override { return false; }
+
     bool IsPaused() const { return isPaused; }
     void SetIsPaused(bool value);
 
