@@ -1,0 +1,80 @@
+#include "compiler/data/JsonSource.h"
+#include "compiler/pictures/Atlas.h"
+#include "compiler/previews/Framing.h"
+#include "compiler/previews/Studio.h"
+#include "compiler/weapons/WeaponModel.h"
+#include "engine/scene/Node.h"
+
+/// The atlas "weapon_prev", in a bundle of that name: each weapon turned three-quarters towards the viewer with its
+/// muzzle to the right, on a clear background, as "<asset>_render" and the smaller "<asset>_render_small".
+namespace tarnwick::compiler::previews {
+
+namespace {
+
+constexpr std::string_view kAtlas = "weapon_prev";
+constexpr glm::ivec2 kLarge{512, 256}, kSmall{256, 128};
+/// Drawn this many times larger, and shrunk, for smooth edges.
+constexpr int kSupersampling = 4;
+/// At 1.6 pixels a unit the large picture is 320 by 160 units on screen.
+constexpr float kPixelsPerUnit = 1.6f;
+/// The share of the picture that a model fills.
+constexpr float kFill = 0.86f;
+/// The weapon turns its muzzle a little towards the viewer, who looks down on it.
+constexpr float kYaw = 112, kPitch = 16, kCameraPitch = 18;
+constexpr float kFieldOfView = 9;
+constexpr render::Pixel kRimColour{10, 20, 51, 255};
+
+void Light(render::Environment& air, Quaternion view) {
+    air.SunDirection = view * Vector3(-0.55f, 0.75f, -0.6f);
+    air.SunColor = {0.62f, 0.58f, 0.5f};
+    air.AmbientSky = {0.72f, 0.75f, 0.82f};
+    air.AmbientGround = {0.42f, 0.4f, 0.44f};
+    air.FogStrength = 0;
+}
+
+std::vector<AtlasPicture> DrawWeapons(Job& job, const std::vector<std::string>& assets) {
+    std::vector<AtlasPicture> pictures;
+    Studio studio(kLarge * kSupersampling);
+    render::Camera& camera = studio.GetCamera();
+    camera.Clear = render::ClearMode::Color;
+    camera.Background = kKey.ToColor();
+    camera.FieldOfView = kFieldOfView;
+    camera.GetNode().SetRotation(Euler(kCameraPitch, 0, 0));
+    Light(studio.GetAir(), camera.GetNode().Rotation());
+
+    const Quaternion turn = Euler(0, kYaw, 0) * Euler(0, 0, -kPitch);
+    for (const std::string& asset : assets) {
+        weapons::WeaponModel model = weapons::BuildWeaponModel(job, asset);
+        auto tiles = std::make_shared<render::Texture>(std::move(model.Tiles));
+        Node& node = studio.Show(model.Mesh, tiles, turn);
+        Frame(camera, model.Mesh, turn, kFill);
+        const render::Image shot = studio.Shoot();
+        node.DestroyNow();
+
+        render::Image large = CutOut(shot, kSupersampling);
+        AddRim(large, 2.5f, kRimColour);
+        render::Image small = CutOut(shot, kSupersampling * kLarge.x / kSmall.x);
+        AddRim(small, 1.5f, kRimColour);
+        pictures.push_back({asset + "_render", std::move(large), kPixelsPerUnit});
+        pictures.push_back({asset + "_render_small", std::move(small), kPixelsPerUnit});
+    }
+    return pictures;
+}
+
+void CompileWeaponPreviews(Job& job) {
+    const JsonSource weapons = JsonSource::Parse("data/weapons.json", job.Read("data/weapons.json"));
+    std::vector<std::string> assets;
+    for (const JsonSource& weapon : weapons.Members()) assets.push_back(weapon["asset"].Text());
+    EmitAtlas(job, kAtlas, DrawWeapons(job, assets), kAtlas);
+}
+
+void AddWeaponPreviewJobs(Build& build) {
+    if (build.List(weapons::kFolder, ".txt").empty()) return;
+    build.AddJob("weapon previews", CompileWeaponPreviews);
+}
+
+}  // namespace
+
+TARNWICK_STEP(AddWeaponPreviewJobs);
+
+}  // namespace tarnwick::compiler::previews

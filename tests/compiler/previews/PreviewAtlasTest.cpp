@@ -1,0 +1,94 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/Bundle.h"
+#include "engine/base/Paths.h"
+#include "engine/render/Texture.h"
+
+namespace tarnwick {
+namespace {
+
+nlohmann::json ReadData(std::string_view file) {
+    return nlohmann::json::parse(ReadFile(Paths::Repository() / "content/data" / file));
+}
+
+assets::Ref<assets::Bundle> OpenServed(std::string_view name) {
+    const auto core = assets::Bundle::Open(Paths::CompiledContent() / "core.bundle");
+    return assets::Bundle::Open(Paths::CompiledContent() / "Data" / name, core);
+}
+
+render::Image PictureOf(const render::Sprite& sprite) {
+    render::Image picture(sprite.Area.Width, sprite.Area.Height);
+    for (int y = 0; y < picture.Height; ++y) {
+        for (int x = 0; x < picture.Width; ++x) {
+            picture.At(x, y) = sprite.Atlas.Target->Picture.At(sprite.Area.X + x, sprite.Area.Y + y);
+        }
+    }
+    return picture;
+}
+
+/// The share of the pixels that show something.
+float Coverage(const render::Image& picture) {
+    const auto shown = std::ranges::count_if(picture.Pixels, [](render::Pixel pixel) { return pixel.A > 128; });
+    return static_cast<float>(shown) / static_cast<float>(picture.Pixels.size());
+}
+
+/// TARNWICK_PREVIEW_PNGS=folder writes a sheet of each atlas's sprites there, to look at.
+void WriteSheet(const std::string& name, const std::vector<render::Image>& pictures) {
+    const char* folder = std::getenv("TARNWICK_PREVIEW_PNGS");
+    if (!folder || pictures.empty()) return;
+    constexpr int kColumns = 4, kGap = 12;
+    int width = 0, height = 0;
+    for (const auto& picture : pictures)
+        width = std::max(width, picture.Width), height = std::max(height, picture.Height);
+    const int rows = (static_cast<int>(pictures.size()) + kColumns - 1) / kColumns;
+    render::Image sheet(kColumns * (width + kGap) + kGap, rows * (height + kGap) + kGap, {38, 57, 108, 255});
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        const int left = kGap + static_cast<int>(i % kColumns) * (width + kGap);
+        const int top = kGap + static_cast<int>(i / kColumns) * (height + kGap);
+        const render::Image& picture = pictures[i];
+        for (int y = 0; y < picture.Height; ++y) {
+            for (int x = 0; x < picture.Width; ++x) {
+                const render::Pixel over = picture.At(x, y);
+                render::Pixel& under = sheet.At(left + x, top + y);
+                const auto mix = [&](std::uint8_t a, std::uint8_t b) {
+                    return static_cast<std::uint8_t>((a * over.A + b * (255 - over.A)) / 255);
+                };
+                under = {mix(over.R, under.R), mix(over.G, under.G), mix(over.B, under.B), 255};
+            }
+        }
+    }
+    sheet.WritePng(std::filesystem::path(folder) / (name + ".png"));
+}
+
+TEST(PreviewAtlasTest, EveryWeaponHasALargeAndASmallPictureOfItselfOnAClearGround) {
+    const auto bundle = OpenServed("weapon_prev");
+    std::vector<render::Image> large, small;
+    const nlohmann::json weapons = ReadData("weapons.json");
+    for (const auto& entry : weapons.items()) {
+        const std::string& id = entry.key();
+        const std::string asset = entry.value().at("asset");
+        for (const bool isSmall : {false, true}) {
+            const std::string name = asset + "_render" + (isSmall ? "_small" : "");
+            const auto sprite = bundle->Find<render::Sprite>(name);
+            ASSERT_TRUE(sprite) << id << " has no sprite " << name;
+            const render::Image picture = PictureOf(*sprite);
+            EXPECT_EQ(picture.Width, isSmall ? 256 : 512) << name;
+            EXPECT_EQ(picture.Width, 2 * picture.Height) << name;
+            // A long gun fills the width, a pistol the height: either way, a fair share is drawn.
+            EXPECT_GT(Coverage(picture), 0.08f) << name;
+            for (const int x : {0, picture.Width - 1}) {
+                for (const int y : {0, picture.Height - 1}) EXPECT_EQ(picture.At(x, y).A, 0) << name;
+            }
+            (isSmall ? small : large).push_back(picture);
+        }
+    }
+    WriteSheet("weapon_prev", large);
+    WriteSheet("weapon_prev_small", small);
+}
+
+}  // namespace
+}  // namespace tarnwick
