@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "engine/assets/Bundle.h"
 #include "engine/base/Paths.h"
@@ -40,7 +41,8 @@ float Coverage(const render::Image& picture) {
 void WriteSheet(const std::string& name, const std::vector<render::Image>& pictures) {
     const char* folder = std::getenv("TARNWICK_PREVIEW_PNGS");
     if (!folder || pictures.empty()) return;
-    constexpr int kColumns = 4, kGap = 12;
+    constexpr int kGap = 12;
+    const int kColumns = std::min<int>(4, static_cast<int>(pictures.size()));
     int width = 0, height = 0;
     for (const auto& picture : pictures)
         width = std::max(width, picture.Width), height = std::max(height, picture.Height);
@@ -88,6 +90,30 @@ TEST(PreviewAtlasTest, EveryWeaponHasALargeAndASmallPictureOfItselfOnAClearGroun
     }
     WriteSheet("weapon_prev", large);
     WriteSheet("weapon_prev_small", small);
+}
+
+TEST(PreviewAtlasTest, EveryArenaWithAMapHasAnOpaquePictureOfIt) {
+    const auto bundle = OpenServed("map_prev");
+    std::vector<render::Image> pictures;
+    const nlohmann::json arenas = ReadData("maps.json");
+    int drawn = 0;
+    for (const auto& entry : arenas.items()) {
+        if (!std::filesystem::exists(Paths::Repository() / "content/maps" / (entry.key() + ".map"))) continue;
+        ++drawn;
+        const auto sprite = bundle->Find<render::Sprite>(entry.key());
+        ASSERT_TRUE(sprite) << entry.key();
+        const render::Image picture = PictureOf(*sprite);
+        EXPECT_EQ(picture.Width * 9, picture.Height * 16) << entry.key();
+        EXPECT_EQ(Coverage(picture), 1) << entry.key();
+        // Sky above, and something other than sky below.
+        std::set<std::tuple<int, int, int>> colours;
+        for (const render::Pixel pixel : picture.Pixels) colours.insert({pixel.R / 16, pixel.G / 16, pixel.B / 16});
+        EXPECT_GT(colours.size(), 100u) << entry.key();
+        pictures.push_back(picture);
+    }
+    EXPECT_GT(drawn, 0);
+    EXPECT_EQ(bundle->Names(render::Sprite::Kind).size(), static_cast<size_t>(drawn));
+    WriteSheet("map_prev", pictures);
 }
 
 }  // namespace
