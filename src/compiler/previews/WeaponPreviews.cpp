@@ -5,8 +5,9 @@
 #include "compiler/weapons/WeaponModel.h"
 #include "engine/scene/Node.h"
 
-/// The atlas "weapon_prev", in a bundle of that name: each weapon turned three-quarters towards the viewer with its
-/// muzzle to the right, on a clear background, as "<asset>_render" and the smaller "<asset>_render_small".
+/// The atlas "weapon_prev", in a bundle of that name, on a clear background: each weapon turned three-quarters
+/// towards the viewer with its muzzle to the right, as "<asset>_render" and the smaller "<asset>_render_small", and
+/// each pack of data/packs.json as its asset.
 namespace tarnwick::compiler::previews {
 
 namespace {
@@ -20,7 +21,7 @@ constexpr float kPixelsPerUnit = 1.6f;
 /// The share of the picture that a model fills.
 constexpr float kFill = 0.86f;
 /// The weapon turns its muzzle a little towards the viewer, who looks down on it.
-constexpr float kYaw = 112, kPitch = 16, kCameraPitch = 18;
+constexpr float kYaw = 112, kPitch = 16, kCameraPitch = 18, kPackYaw = -32;
 constexpr float kFieldOfView = 9;
 constexpr render::Pixel kRimColour{10, 20, 51, 255};
 
@@ -32,7 +33,14 @@ void Light(render::Environment& air, Quaternion view) {
     air.FogStrength = 0;
 }
 
-std::vector<AtlasPicture> DrawWeapons(Job& job, const std::vector<std::string>& assets) {
+/// A model to draw: the prop, the sprite's name, and whether a small copy is wanted.
+struct Sitting {
+    std::string Asset, Name;
+    Quaternion Turn;
+    bool HasSmall = false;
+};
+
+std::vector<AtlasPicture> Draw(Job& job, const std::vector<Sitting>& sittings) {
     std::vector<AtlasPicture> pictures;
     Studio studio(kLarge * kSupersampling);
     render::Camera& camera = studio.GetCamera();
@@ -42,30 +50,41 @@ std::vector<AtlasPicture> DrawWeapons(Job& job, const std::vector<std::string>& 
     camera.GetNode().SetRotation(Euler(kCameraPitch, 0, 0));
     Light(studio.GetAir(), camera.GetNode().Rotation());
 
-    const Quaternion turn = Euler(0, kYaw, 0) * Euler(0, 0, -kPitch);
-    for (const std::string& asset : assets) {
-        weapons::WeaponModel model = weapons::BuildWeaponModel(job, asset);
+    for (const Sitting& sitting : sittings) {
+        weapons::WeaponModel model = weapons::BuildWeaponModel(job, sitting.Asset);
         auto tiles = std::make_shared<render::Texture>(std::move(model.Tiles));
-        Node& node = studio.Show(model.Mesh, tiles, turn);
-        Frame(camera, model.Mesh, turn, kFill);
+        Node& node = studio.Show(model.Mesh, tiles, sitting.Turn);
+        Frame(camera, model.Mesh, sitting.Turn, kFill);
         const render::Image shot = studio.Shoot();
         node.DestroyNow();
 
         render::Image large = CutOut(shot, kSupersampling);
         AddRim(large, 2.5f, kRimColour);
+        pictures.push_back({sitting.Name, std::move(large), kPixelsPerUnit});
+        if (!sitting.HasSmall) continue;
         render::Image small = CutOut(shot, kSupersampling * kLarge.x / kSmall.x);
         AddRim(small, 1.5f, kRimColour);
-        pictures.push_back({asset + "_render", std::move(large), kPixelsPerUnit});
-        pictures.push_back({asset + "_render_small", std::move(small), kPixelsPerUnit});
+        pictures.push_back({sitting.Name + "_small", std::move(small), kPixelsPerUnit});
     }
     return pictures;
 }
 
 void CompileWeaponPreviews(Job& job) {
+    std::vector<Sitting> sittings;
+    const Quaternion weapon = Euler(0, kYaw, 0) * Euler(0, 0, -kPitch);
     const JsonSource weapons = JsonSource::Parse("data/weapons.json", job.Read("data/weapons.json"));
-    std::vector<std::string> assets;
-    for (const JsonSource& weapon : weapons.Members()) assets.push_back(weapon["asset"].Text());
-    EmitAtlas(job, kAtlas, DrawWeapons(job, assets), kAtlas);
+    for (const JsonSource& item : weapons.Members()) {
+        const std::string asset = item["asset"].Text();
+        sittings.push_back({asset, asset + "_render", weapon, true});
+    }
+    // A crate shows its front and one side.
+    const Quaternion pack = Euler(0, kPackYaw, 0);
+    const JsonSource packs = JsonSource::Parse("data/packs.json", job.Read("data/packs.json"));
+    for (const JsonSource& item : packs.Members()) {
+        const std::string asset = item["asset"].Text();
+        sittings.push_back({asset, asset, pack});
+    }
+    EmitAtlas(job, kAtlas, Draw(job, sittings), kAtlas);
 }
 
 void AddWeaponPreviewJobs(Build& build) {

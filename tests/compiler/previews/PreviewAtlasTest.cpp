@@ -66,30 +66,40 @@ void WriteSheet(const std::string& name, const std::vector<render::Image>& pictu
     sheet.WritePng(std::filesystem::path(folder) / (name + ".png"));
 }
 
-TEST(PreviewAtlasTest, EveryWeaponHasALargeAndASmallPictureOfItselfOnAClearGround) {
+/// A model drawn to fill its picture, on a clear background.
+void ExpectCutOut(const render::Image& picture, int width, const std::string& name) {
+    EXPECT_EQ(picture.Width, width) << name;
+    EXPECT_EQ(picture.Width, 2 * picture.Height) << name;
+    // A long gun fills the width, a pistol or a crate the height: either way, a fair share is drawn.
+    EXPECT_GT(Coverage(picture), 0.08f) << name;
+    for (const int x : {0, picture.Width - 1}) {
+        for (const int y : {0, picture.Height - 1}) EXPECT_EQ(picture.At(x, y).A, 0) << name;
+    }
+}
+
+TEST(PreviewAtlasTest, EveryWeaponAndPackHasAPictureOfItselfOnAClearGround) {
     const auto bundle = OpenServed("weapon_prev");
-    std::vector<render::Image> large, small;
+    std::vector<render::Image> large, small, packs;
+    const auto picture = [&](const std::string& name) {
+        const auto sprite = bundle->Find<render::Sprite>(name);
+        return sprite ? PictureOf(*sprite) : render::Image();
+    };
     const nlohmann::json weapons = ReadData("weapons.json");
     for (const auto& entry : weapons.items()) {
-        const std::string& id = entry.key();
-        const std::string asset = entry.value().at("asset");
-        for (const bool isSmall : {false, true}) {
-            const std::string name = asset + "_render" + (isSmall ? "_small" : "");
-            const auto sprite = bundle->Find<render::Sprite>(name);
-            ASSERT_TRUE(sprite) << id << " has no sprite " << name;
-            const render::Image picture = PictureOf(*sprite);
-            EXPECT_EQ(picture.Width, isSmall ? 256 : 512) << name;
-            EXPECT_EQ(picture.Width, 2 * picture.Height) << name;
-            // A long gun fills the width, a pistol the height: either way, a fair share is drawn.
-            EXPECT_GT(Coverage(picture), 0.08f) << name;
-            for (const int x : {0, picture.Width - 1}) {
-                for (const int y : {0, picture.Height - 1}) EXPECT_EQ(picture.At(x, y).A, 0) << name;
-            }
-            (isSmall ? small : large).push_back(picture);
-        }
+        // The game asks by the asset's first two words; a catalogue asset has just two.
+        const std::string name = entry.value().at("asset").get<std::string>() + "_render";
+        ExpectCutOut(large.emplace_back(picture(name)), 512, entry.key() + ": " + name);
+        ExpectCutOut(small.emplace_back(picture(name + "_small")), 256, entry.key() + ": " + name + "_small");
     }
+    const nlohmann::json consumables = ReadData("packs.json");
+    for (const auto& entry : consumables.items()) {
+        const std::string name = entry.value().at("asset");
+        ExpectCutOut(packs.emplace_back(picture(name)), 512, entry.key() + ": " + name);
+    }
+    EXPECT_EQ(bundle->Names(render::Sprite::Kind).size(), 2 * weapons.size() + consumables.size());
     WriteSheet("weapon_prev", large);
     WriteSheet("weapon_prev_small", small);
+    WriteSheet("weapon_prev_packs", packs);
 }
 
 TEST(PreviewAtlasTest, EveryArenaWithAMapHasAnOpaquePictureOfIt) {
