@@ -36,4 +36,9 @@ WeaponModel BuildWeaponModel(Job& job, const std::string& name);
 /// "pi_wren_tiles"
 std::string TilesName(std::string_view name);
 
+/// Emits the model and template of every weapon of data/weapons.json into kBundle. Throws one Error with every
+/// fault: a model that is missing, has fewer than 8 or more than 30 boxes, is not held at its origin, lacks its
+/// muzzle or has it elsewhere than the catalogue's flash, or names a point that a weapon has not.
+void CompileWeaponModels(Job& job);
+
 }  // namespace tarnwick::compiler::weapons

@@ -86,7 +86,9 @@ std::string TemplateXml(const WeaponModel& model, const std::string& asset, Weap
                        ToLower(EnumName(type)), behaviour, children);
 }
 
-void CompileWeapons(Job& job) {
+}  // namespace
+
+void CompileWeaponModels(Job& job) {
     const JsonSource weapons = JsonSource::Parse("data/weapons.json", job.Read("data/weapons.json"));
     std::string xml;
     std::vector<std::string> faults;
@@ -116,9 +118,11 @@ void CompileWeapons(Job& job) {
     EmitNodes(job, path, ReadNodes(job, path, fmt::format(R"(<templates bundle="{}">{}</templates>)", kBundle, xml)));
 }
 
+namespace {
+
 void AddWeaponJobs(Build& build) {
     if (build.List(kFolder, ".txt").empty()) return;
-    build.AddJob("weapon models", CompileWeapons);
+    build.AddJob("weapon models", CompileWeaponModels);
 }
 
 }  // namespace

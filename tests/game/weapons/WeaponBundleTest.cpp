@@ -1,0 +1,122 @@
+#include <cstdlib>
+
+#include <nlohmann/json.hpp>
+
+#include "compiler/weapons/WeaponModel.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/avatar/WeaponBehaviour.h"
+#include "support/PaintedWorld.h"
+
+namespace tarnwick {
+namespace {
+
+/// The bundle "weapon" as the host serves it, over the game's own.
+struct WeaponBundleTest : testing::Test {
+    assets::Ref<assets::Bundle> core = assets::Bundle::Open(Paths::CompiledContent() / "core.bundle");
+    assets::Ref<assets::Bundle> weapons = assets::Bundle::Open(Paths::CompiledContent() / "Data/weapon", core);
+    nlohmann::json catalogue = nlohmann::json::parse(ReadFile(Paths::Repository() / "content/data/weapons.json"));
+};
+
+Vector3 PointOf(const nlohmann::json& list) {
+    return {list.at(0).get<float>(), list.at(1).get<float>(), list.at(2).get<float>()};
+}
+
+TEST_F(WeaponBundleTest, EveryWeaponHasAModelOfEightToThirtyBoxesWithItsMuzzleWhereTheCatalogueFlashes) {
+    TestWorld world(core);
+    compiler::Job sources({Paths::Repository() / "content"});
+    for (const auto& entry : catalogue.items()) {
+        const nlohmann::json& weapon = entry.value();
+        const std::string asset = weapon.at("asset");
+        SCOPED_TRACE(entry.key() + " " + asset);
+        const auto model = weapons->Find<Template>(asset);
+        ASSERT_TRUE(model);
+        Node& node = world.Instantiate(model);
+
+        const auto renderer = node.GetComponent<render::MeshRenderer>();
+        ASSERT_TRUE(renderer && renderer->GetMesh());
+        EXPECT_FALSE(renderer->GetMesh()->Indices.empty());
+        const size_t boxes = compiler::weapons::BuildWeaponModel(sources, asset).Boxes;
+        EXPECT_GE(boxes, 8u);
+        EXPECT_LE(boxes, 30u);
+        // Held at the origin.
+        const render::Bounds bounds = renderer->GetMesh()->GetBounds();
+        EXPECT_TRUE(glm::all(glm::lessThanEqual(bounds.Min, Vector3(0))) &&
+                    glm::all(glm::greaterThanEqual(bounds.Max, Vector3(0))));
+
+        const auto behaviour = node.GetComponent<WeaponBehaviour>();
+        ASSERT_TRUE(behaviour);
+        EXPECT_TRUE(node.GetComponentInChildren<audio::AudioSource>());
+        const std::string type = weapon.at("type");
+        if (type == "Melee" || type == "Grenade") {
+            EXPECT_FALSE(behaviour->Fire);
+            EXPECT_EQ(type == "Grenade", static_cast<bool>(node.GetComponent<physics::RigidBody>()));
+        } else {
+            const Vector3 flash = PointOf(weapon.at("flash").at("position"));
+            ASSERT_TRUE(behaviour->Fire);
+            EXPECT_LT(glm::distance(behaviour->Fire->LocalPosition(), flash), 0.02f);
+            // The game moves the first particle system to the flash, and draws the flash there.
+            const auto muzzle = node.GetComponentInChildren<render::ParticleSystem>(Include::Inactive);
+            ASSERT_TRUE(muzzle);
+            EXPECT_LT(glm::distance(muzzle->GetNode().LocalPosition(), flash), 0.02f);
+            // The muzzle is the front of the model.
+            EXPECT_LT(bounds.Max.z - flash.z, 0.03f);
+        }
+        node.DestroyNow();
+    }
+    EXPECT_EQ(weapons->Names(Template::Kind).size(), catalogue.size());
+}
+
+/// Each row is one class, muzzles to the right. TARNWICK_PREVIEW_PNGS=folder keeps the picture as weapons.png.
+TEST_F(WeaponBundleTest, EveryModelShowsInARowOfItsClass) {
+    constexpr glm::ivec2 kSize{1600, 1000};
+    PaintedWorld world(kSize, core);
+    auto& camera =
+        world.Make(R"(<node name="eye"><Camera FieldOfView="30" Clear="Color" Background="#26396C"/></node>)")
+            .Require<render::Camera>();
+    world.Make(R"(<node name="air"><Environment SunDirection="-0.4 0.8 -0.6" FogStrength="0"/></node>)");
+
+    const std::vector<std::string> rows = {"Melee",   "Pistol", "Shotgun", "Assault",
+                                           "Machine", "Heavy",  "Rifle",   "Grenade"};
+    constexpr float kColumn = 1.6f, kRow = 0.62f;
+    std::vector<std::pair<std::string, Vector3>> placed;
+    std::map<std::string, int> columns;
+    for (const auto& entry : catalogue.items()) {
+        const std::string type = entry.value().at("type");
+        const int row = static_cast<int>(std::ranges::find(rows, type) - rows.begin());
+        const Vector3 at{columns[type]++ * kColumn, -row * kRow, 0};
+        Node& node = world.Instantiate(weapons->Get<Template>(entry.value().at("asset").get<std::string>()), at,
+                                       Euler(0, 105, 0) * Euler(0, 0, -8));
+        // A small model is drawn larger, as a shop would.
+        if (type == "Pistol" || type == "Grenade") node.SetLocalScale(Vector3(2));
+        const auto mesh = node.Require<render::MeshRenderer>().GetMesh();
+        placed.emplace_back(entry.key(), node.TransformPoint(mesh->GetBounds().Center()));
+    }
+    camera.GetNode().SetPosition({3.4f, -1.2f, -10.5f});
+    camera.GetNode().SetEulerAngles({6, 0, 0});
+    world.RunFrames(2);
+    const render::Image shot = world.Screenshot();
+    if (const char* folder = std::getenv("TARNWICK_PREVIEW_PNGS")) {
+        shot.WritePng(std::filesystem::path(folder) / "weapons.png");
+    }
+
+    const render::Pixel ground = shot.At(2, 2);
+    for (const auto& [id, at] : placed) {
+        const Vector3 point = camera.WorldToScreenPoint(at);
+        ASSERT_GT(point.z, 0) << id;
+        // Something other than the background lies within a few pixels of the model's middle.
+        int shown = 0;
+        for (int dy = -12; dy <= 12; ++dy) {
+            for (int dx = -30; dx <= 30; ++dx) {
+                const int x = static_cast<int>(point.x) + dx, y = kSize.y - 1 - static_cast<int>(point.y) + dy;
+                if (x >= 0 && y >= 0 && x < kSize.x && y < kSize.y) shown += !(shot.At(x, y) == ground);
+            }
+        }
+        EXPECT_GT(shown, 40) << id << " is not to be seen";
+    }
+}
+
+}  // namespace
+}  // namespace tarnwick
