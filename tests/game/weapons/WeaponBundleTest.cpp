@@ -8,7 +8,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/avatar/WeaponBehaviour.h"
+#include "game/core/AssetManager.h"
+#include "game/core/Config.h"
 #include "support/PaintedWorld.h"
+#include "support/TestHost.h"
 
 namespace tarnwick {
 namespace {
@@ -67,6 +70,26 @@ TEST_F(WeaponBundleTest, EveryWeaponHasAModelOfEightToThirtyBoxesWithItsMuzzleWh
         node.DestroyNow();
     }
     EXPECT_EQ(weapons->Names(Template::Kind).size(), catalogue.size());
+}
+
+TEST_F(WeaponBundleTest, TheHostServesTheModelsAndPicturesThatTheGameAsksFor) {
+    TestHost host;
+    TestWorld world(core);
+    Config::Set("bundles_url", host.ResourcesUrl() + "Data/");
+    Received<TemplateRef> model;
+    Received<AssetManager::SpriteRef> large, small, variant, pack, arena;
+    AssetManager::GetWeapon("sn_heron", model);
+    AssetManager::GetWeaponPreview("sn_heron", large);
+    AssetManager::GetWeaponPreview("sn_heron", small, true);
+    // A variant of a model, named with a third word, shows the model's picture.
+    AssetManager::GetWeaponPreview("pi_six_gold", variant);
+    AssetManager::GetConsumablePreview("pack_medkit_2", pack);
+    AssetManager::GetMapPreview("harbour", arena);
+    ASSERT_TRUE(world.RunUntil([&] { return model && large && small && variant && pack && arena; }));
+    ASSERT_TRUE(*model && *large && *small && *variant && *pack && *arena);
+    EXPECT_EQ((*large)->Size(), Vector2(320, 160));
+    EXPECT_EQ((*small)->Size(), Vector2(160, 80));
+    EXPECT_TRUE(world.Instantiate(*model).GetComponent<WeaponBehaviour>()->Fire);
 }
 
 /// Each row is one class, muzzles to the right. TARNWICK_PREVIEW_PNGS=folder keeps the picture as weapons.png.
