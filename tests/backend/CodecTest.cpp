@@ -172,7 +172,11 @@ TEST(GameDataMap, ConvertsWhatItCanAndDefaultsWhatIsMissing) {
 
     EXPECT_EQ(map.List("none"), nullptr);
     EXPECT_EQ(map.MapGet("list").Count(), 0u);
-    EXPECT_EQ(map.Items().size(), 1u);
+    EXPECT_EQ(std::ranges::distance(map.Items()), 1);
+    std::vector<int> walked;  // The walk may outlive the table that it walks.
+    for (const Map& item : Map{{"x", Map{{"n", 1}}}, {"y", 2}, {"z", Map{{"n", 3}}}}.Items())
+        walked.push_back(item.Value<int>("n"));
+    EXPECT_EQ(walked, (std::vector{1, 3}));
     EXPECT_THROW(map.List("table"), Error);
     EXPECT_THROW(map.ListMap("list"), Error);
     EXPECT_THROW(map.ListMap("absent"), Error);

@@ -63,6 +63,11 @@ TEST_F(EndpointTest, Player) {
     EXPECT_EQ(Load(Ann).Name, "Ана & 世界+1");
     EXPECT_GT(ParseDateTime(Ask(Ann, &Client::UserState)["seasonEnd"].get<std::string>()), Host.Now());
     EXPECT_GT(Ask(Ann, &Client::MobileVersionGet), 0);
+    Received<std::string> products;
+    Do(Ann.GET("mobile/products", "", products));
+    const nlohmann::json packs = ParseJson(*products);
+    ASSERT_TRUE(packs.is_array() && !packs.empty());
+    EXPECT_TRUE(packs.at(0).contains("Currency"));
     EXPECT_TRUE(Ask(Ann, &Client::NotificationsClear));
     const int questId = Load(Ann).DailyQuests.Items.at(0).Id;
     EXPECT_TRUE(Ask(Ann, &Client::DailyChange, questId));
@@ -88,6 +93,19 @@ TEST_F(EndpointTest, OnlyASessionThatIsKeptAliveLasts) {
     EXPECT_EQ(Load(Ann).Id, Ann.Id);
     EXPECT_EQ(Load(Bob).Id, Bob.Id);
     EXPECT_THAT(Attempt(idle.UserGet({})), HasSubstr("Token not found"));
+}
+
+TEST_F(EndpointTest, AHostThatIsGoneIsALostConnectionAndARestartASignInAgain) {
+    const std::string annsId = Ann.Id;
+    Host.Stop();
+    EXPECT_FALSE(Ask(Ann, &Client::ClanLeave));
+    EXPECT_NE(Attempt(Ann.BuyItem("pi_2", 1, [](std::vector<int>) { FAIL(); })), "");
+    EXPECT_EQ(std::exchange(Reactions, {}), "lost lost ");
+
+    Host.Start();
+    EXPECT_THAT(Attempt(Ann.UserGet([](User) { FAIL(); })), HasSubstr("Token not found"));
+    Do(Ann.Auth(Platform::DroidAnonym, annsId, "", "", {}, R"({"u":"device 1"})"));
+    EXPECT_EQ(Load(Ann).Id, annsId);
 }
 
 TEST_F(EndpointTest, Items) {

@@ -138,9 +138,16 @@ TEST(Records, ABattleAdvancesTheActiveQuests) {
     using enum DailyQuestType;
     UserDailyQuestColl quests{{{1, WeaponDamageShotgun, 100, true}, {2, BattleWin, 100, true}, {3, Kills, 100, false}}};
     const BattleStats stats{.Kills = 20, .WeaponDamage = {{WeaponType::Shotgun, 350}}};
-    EXPECT_TRUE(quests.UpdateOnBattleFinish(stats, false).empty());
-    EXPECT_THAT(quests.UpdateOnBattleFinish(stats, true), ElementsAre(testing::Field(&UserDailyQuest::Id, 1)));
-    EXPECT_TRUE(quests.UpdateOnBattleFinish(stats, true).empty());
+    const auto completed = [&](bool isWinner) {
+        std::vector<int> ids;
+        for (const UserDailyQuest& quest : quests.UpdateOnBattleFinish(stats, isWinner)) ids.push_back(quest.Id);
+        return ids;
+    };
+    EXPECT_THAT(completed(false), testing::IsEmpty());
+    const auto unwalked = quests.UpdateOnBattleFinish(stats, true);  // Changes nothing until it is walked.
+    EXPECT_EQ(quests.GetById(1).Count, 350);
+    EXPECT_THAT(completed(true), ElementsAre(1));
+    EXPECT_THAT(completed(true), testing::IsEmpty());
     EXPECT_EQ(quests.GetById(2).Count, 2);
     EXPECT_EQ(quests.GetById(3).Count, 0);
     EXPECT_THROW(quests.GetById(4), Error);

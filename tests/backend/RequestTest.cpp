@@ -162,19 +162,22 @@ TEST_F(RequestTest, APostGoesOutWholeAndMayBeEncipheredBothWays) {
 
 TEST_F(RequestTest, TheNetworkLogHidesSecretsAndTheKeepAlive) {
     IsLogging = true;
-    Server.Prepare(ToJson(ServerResponse::Result(R"({"Token": "FRESH", "User": {"Name": "Owl"}})")));
+    // A player may be called Token.
+    Server.Prepare(ToJson(ServerResponse::Result(R"({"User": {"Name": "Token"}, "Token": "FRESH"})")));
     Do(Api.Auth(Platform::DroidAnonym, "7", "", "", {}, "DEVICE"));
     Server.Prepare(Ok);
     Do(Api.Online());
     Server.Prepare(Refused);
     Attempt(Api.ClanLeave({}));
+    Server.Prepare(R"({"Token" : "BARE"})");
+    Attempt(Api.ClanLeave({}));
 
     EXPECT_EQ(Api.Token, "FRESH");
-    EXPECT_THAT(
-        Logged,
-        AllOf(HasSubstr("GET Url: " + Server.Url() + "player/auth?platform=3&userId=7&secret=&userName=&payload=*"),
-              HasSubstr("GET Response:  {"), HasSubstr("Owl"), HasSubstr("DoGet: Not enough coins" + Refused)));
-    for (const char* hidden : {"FRESH", "DEVICE", "online"}) EXPECT_THAT(Logged, Not(HasSubstr(hidden)));
+    EXPECT_THAT(Logged, AllOf(HasSubstr("GET Url: " + Server.Url() +
+                                        "player/auth?platform=3&userId=7&secret=&userName=&payload=*"),
+                              HasSubstr("GET Response:  {"), HasSubstr(R"(\"Name\": \"Token\")"),
+                              HasSubstr("DoGet: Not enough coins" + Refused), HasSubstr(R"({"Token" : "********"})")));
+    for (const char* hidden : {"FRESH", "BARE", "DEVICE", "online"}) EXPECT_THAT(Logged, Not(HasSubstr(hidden)));
 }
 
 TEST_F(RequestTest, PlainRequestsHandOverWhateverCame) {

@@ -18,8 +18,8 @@ std::string Source(const std::string& path) {
 TEST(GameData, MapsAllowTheModesThatTheirSourceNames) {
     const std::string bytes = compiler::CompileGameData(Source).at("data.amf");
     const auto sources = nlohmann::json::parse(Source("data/maps.json"));
-    const auto records = AmfSerializer::DeserializeMap(Bytes(bytes.begin(), bytes.end())).MapGet("world").Items();
-    ASSERT_THAT(records, SizeIs(sources.size()));
+    const MapItems records = AmfSerializer::DeserializeMap(Bytes(bytes.begin(), bytes.end())).MapGet("world").Items();
+    ASSERT_EQ(std::ranges::distance(records), std::ssize(sources));
     for (const Map& record : records) {
         MapInfo map;
         map.Load(record);

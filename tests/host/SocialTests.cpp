@@ -31,6 +31,29 @@ ClanSearchResult Search(const ApiPlayer& player, const std::string& query, const
     return FromJsonTree<ClanSearchResult>(player.Get("clan/search", {{"query", query}, {"topMode", topMode}}));
 }
 
+TEST_F(Clans, TravelWithTheirMembersInTheOrderOfTheirTables) {
+    using Ordered = nlohmann::ordered_json;
+    const auto data = [](const std::string& url) {
+        net::WebRequest request(url);
+        return Ordered::parse(FromJson<ServerResponse>(Await(request)).Data);
+    };
+    const auto inTableOrder = []<class T>(const Ordered& tree, T) {
+        return tree.dump() == ToJson(FromJson<T>(tree.dump()));
+    };
+    const Ordered signIn =
+        data(Host.ApiUrl() + "player/auth?platform=3&payload=%7B%22u%22%3A%22device%20of%20Cat%22%7D");
+    EXPECT_EQ(signIn.begin().key(), "User");
+    EXPECT_TRUE(inTableOrder(signIn["User"], User()));
+
+    const std::string clanId = Found(Ann, "Owls");
+    Invite(Ann, Cat);
+    Ordered detail = data(Ann.Url("clan/get_detail", {{"clanId", clanId}}));
+    EXPECT_EQ(detail["Users"].at(0).begin().key(), "Id");
+    detail.erase("Users");
+    EXPECT_TRUE(inTableOrder(detail, Clan()));
+    EXPECT_TRUE(inTableOrder(data(Cat.Url("clan/user_get_invites"))["clans"], std::vector<Clan>()));
+}
+
 TEST_F(Clans, AreFoundByIdOrByNameInAnyLetterCase) {
     const std::string id = Found(Ann, "Северный Wind");
     Found(Bob, "100%_sure");

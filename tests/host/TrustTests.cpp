@@ -1,3 +1,7 @@
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <list>
 
 #include "host/HostTest.h"
@@ -205,6 +209,47 @@ TEST_F(Hostile, InventedRoundsStopPayingForTheHour) {
     EXPECT_EQ(ResultOf(Ann, PlayRound(0)).MoneyChange, 0);
     Wait(1h);
     EXPECT_GT(ResultOf(Ann, PlayRound(0)).MoneyChange, 0);
+}
+
+/// Sends the bytes as they are on a connection of its own, and returns all that comes back until the host hangs up.
+std::string Exchange(std::uint16_t port, const std::string& bytes) {
+    const int connection = socket(AF_INET, SOCK_STREAM, 0);
+    const sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    if (connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return "no connection";
+    send(connection, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    shutdown(connection, SHUT_WR);
+    std::string reply;
+    std::array<char, 4096> buffer;
+    for (ssize_t count; (count = read(connection, buffer.data(), buffer.size())) > 0;)
+        reply.append(buffer.data(), count);
+    close(connection);
+    return reply;
+}
+
+TEST_F(Hostile, MalformedOrOversizedHttpIsRefusedAndTheHostGoesOn) {
+    std::string chunks;
+    for (int i = 0; i < 20; ++i) chunks += fmt::format("1000\r\n{}\r\n", std::string(0x1000, 'a'));
+    const std::pair<std::string, std::string> cases[] = {
+        {"GET /server/api/player/get HTTP/1.1\r\nX: " + std::string(20'000, 'a') + "\r\n\r\n", "too large"},
+        {"POST /server/api/clan/create HTTP/1.1\r\nContent-Length: 99999999999\r\n\r\n{}", "too large"},
+        {"POST /server/api/clan/create HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n" + chunks, "too large"},
+        {"PUT /server/api/player/get HTTP/1.1\r\n\r\n", "400 Bad Request"},
+        {"GET /server/api/player/get?token=%G0 HTTP/1.1\r\n\r\n", "malformed"},
+        {"GET /../data/tarnwick.db HTTP/1.1\r\n\r\n", "404 Not Found"},
+        {"not HTTP at all\r\n\r\n", ""},
+    };
+    for (const auto& [request, answer] : cases) {
+        SCOPED_TRACE(request.substr(0, 60));
+        const std::string reply = Exchange(Host.Port(), request);
+        if (answer.empty()) {
+            EXPECT_EQ(reply, "");
+        } else {
+            EXPECT_THAT(reply, AllOf(StartsWith("HTTP/1.1 "), HasSubstr(answer)));
+        }
+    }
+    const std::string pipelined = "GET /server/api/player/online?token=" + Ann.Token + " HTTP/1.1\r\n\r\n";
+    EXPECT_THAT(Exchange(Host.Port(), pipelined + pipelined), ContainsRegex("\"OK\"(.|\n)*\"OK\""));
+    EXPECT_EQ(Ann.Load().Id, Ann.Id);
 }
 
 TEST_F(Hostile, PathsCannotLeaveThePublishedContent) {

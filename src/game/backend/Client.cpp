@@ -22,12 +22,24 @@ std::string MaskUrl(std::string url) {
     return url;
 }
 
-/// Hides the member "Token", whose quotes are escaped because it sits in the envelope's text.
+/// Hides the value of every member "Token": in the envelope's text its quotes are escaped, in a bare reply not. A text
+/// that merely says Token, such as a player's name, is followed by no colon and stays.
 std::string MaskReply(std::string text) {
-    constexpr std::string_view kMember = R"("Token\")";
-    const std::size_t found = text.find(kMember);
-    const std::size_t quote = found == std::string::npos ? found : text.find('"', found + kMember.size());
-    if (quote != std::string::npos) text.replace(quote + 1, text.find(R"(\")", quote + 1) - quote - 1, kStars);
+    const auto skipBlanks = [&text](std::size_t at) {
+        return std::min(text.find_first_not_of(" \t\r\n", at), text.size());
+    };
+    for (const std::string_view quote : {R"(\")", R"(")"}) {
+        const std::string member = fmt::format("{0}Token{0}", quote);
+        for (std::size_t found = text.find(member); found != std::string::npos; found = text.find(member, found + 1)) {
+            const std::size_t colon = skipBlanks(found + member.size());
+            if (colon == text.size() || text[colon] != ':') continue;
+            const std::size_t start = skipBlanks(colon + 1);
+            if (text.compare(start, quote.size(), quote) != 0) continue;
+            const std::size_t value = start + quote.size(), end = text.find(quote, value);
+            if (end == std::string::npos) break;
+            text.replace(value, end - value, kStars);
+        }
+    }
     return text;
 }
 

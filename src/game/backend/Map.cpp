@@ -181,11 +181,26 @@ std::vector<Map> Map::ListMap(const std::string& key) const {
     return tables;
 }
 
-std::vector<Map> Map::Items() const {
-    std::vector<Map> tables;
-    for (const auto& [key, value] : _entries)
-        if (value.Kind() == DataValue::Kinds::Table) tables.push_back(*value.As<TablePtr>());
-    return tables;
+MapItems Map::Items() const {
+    return MapItems(*this);
+}
+
+MapItems::Iterator::Iterator(Place at, Place end) : _at(at), _end(end) {
+    skipOthers();
+}
+
+Map MapItems::Iterator::operator*() const {
+    return *_at->second.As<TablePtr>();
+}
+
+MapItems::Iterator& MapItems::Iterator::operator++() {
+    ++_at;
+    skipOthers();
+    return *this;
+}
+
+void MapItems::Iterator::skipOthers() {
+    while (_at != _end && _at->second.Kind() != DataValue::Kinds::Table) ++_at;
 }
 
 Map& Map::Join(const Map& other) {

@@ -1,6 +1,7 @@
 /// The in-memory form of the game-data files: decoded values, and the table that holds them.
 #pragma once
 
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@ namespace tarnwick {
 
 class DataValue;
 class Map;
+class MapItems;
 using DataList = std::vector<DataValue>;
 /// Lists and tables are shared and never change. An empty pointer is "none".
 using ListPtr = std::shared_ptr<const DataList>;
@@ -132,8 +134,8 @@ public:
     ListPtr List(const std::string& key) const { return Value<ListPtr>(key); }
     /// Throws unless the key holds a list of nothing but tables.
     std::vector<Map> ListMap(const std::string& key) const;
-    /// Copies of the values that are tables, in order.
-    std::vector<Map> Items() const;
+    /// The values that are tables, in order, each copied when the walk reaches it.
+    MapItems Items() const;
     Map& Join(const Map& other);
 
     /// The nested table with its keys and values converted. Throws when two keys convert to the same one.
@@ -151,6 +153,41 @@ private:
 
     std::vector<Entry> _entries;
     std::map<std::string, std::size_t, KeyComparer> _places;
+};
+
+/// A walk over the tables among a Map's values. It holds a shallow copy of the Map, so it may outlive the original,
+/// and it copies a table into a Map of its own only when it reaches it.
+class MapItems {
+public:
+    class Iterator {
+    public:
+        using iterator_concept = std::input_iterator_tag;
+        using value_type = Map;
+        using difference_type = std::ptrdiff_t;
+
+        Iterator() = default;
+        Map operator*() const;
+        Iterator& operator++();
+        void operator++(int) { ++*this; }
+        bool operator==(const Iterator& other) const { return _at == other._at; }
+
+    private:
+        friend class MapItems;
+        using Place = std::vector<Map::Entry>::const_iterator;
+
+        Iterator(Place at, Place end);
+        void skipOthers();
+
+        Place _at, _end;
+    };
+
+    explicit MapItems(Map source) : _source(std::move(source)) {}
+
+    Iterator begin() const { return {_source.begin(), _source.end()}; }
+    Iterator end() const { return {_source.end(), _source.end()}; }
+
+private:
+    Map _source;
 };
 
 }  // namespace tarnwick

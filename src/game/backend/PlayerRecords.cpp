@@ -147,12 +147,27 @@ bool UserDailyQuestColl::Finished() const {
     return std::ranges::count(Items, DailyQuestState::Finished, &UserDailyQuest::State) >= kQuestsADay;
 }
 
-std::vector<UserDailyQuest> UserDailyQuestColl::UpdateOnBattleFinish(const BattleStats& stats, bool isWinner) {
-    std::vector<UserDailyQuest> completed;
-    for (UserDailyQuest& quest : Items)
-        if (quest.State == DailyQuestState::Active && quest.UpdateOnBattleFinish(stats, isWinner))
-            completed.push_back(quest);
-    return completed;
+UserDailyQuestColl::BattleUpdate UserDailyQuestColl::UpdateOnBattleFinish(const BattleStats& stats, bool isWinner) {
+    return {*this, stats, isWinner};
+}
+
+UserDailyQuestColl::BattleUpdate::Iterator::Iterator(const BattleUpdate* walk, std::size_t index)
+    : _walk(walk), _index(index) {
+    if (_walk) advance();
+}
+
+UserDailyQuestColl::BattleUpdate::Iterator& UserDailyQuestColl::BattleUpdate::Iterator::operator++() {
+    ++_index;
+    advance();
+    return *this;
+}
+
+void UserDailyQuestColl::BattleUpdate::Iterator::advance() {
+    for (auto& quests = _walk->_quests->Items; _index < quests.size(); ++_index) {
+        UserDailyQuest& quest = quests[_index];
+        if (quest.State == DailyQuestState::Active && quest.UpdateOnBattleFinish(_walk->_stats, _walk->_isWinner))
+            return;
+    }
 }
 
 UserDailyQuest& UserDailyQuestColl::GetById(int id) {

@@ -2,15 +2,16 @@
 /// These are plain values; RecordJson.h reads and writes them.
 #pragma once
 
+#include <iterator>
 #include <optional>
 
+#include "game/backend/BattleRecords.h"
 #include "game/backend/Enums.h"
 #include "game/backend/Utils.h"
 
 namespace tarnwick {
 
 class FieldVisitor;
-struct BattleStats;
 
 /// A weapon upgrade.
 struct Chip {
@@ -69,18 +70,59 @@ struct UserDailyQuest {
 };
 
 struct UserDailyQuestColl {
+    class BattleUpdate;
+
     std::vector<UserDailyQuest> Items;
     DateTime Date{};
     int RewardFinishedMoney2 = 0;
 
     /// Three or more quests are finished.
     bool Finished() const;
-    /// Updates every active quest and returns those that the battle completed.
-    std::vector<UserDailyQuest> UpdateOnBattleFinish(const BattleStats& stats, bool isWinner);
+    /// Walking the result updates the active quests in turn and yields each one that the battle completes. Nothing
+    /// changes before the walk, and a second walk updates again.
+    BattleUpdate UpdateOnBattleFinish(const BattleStats& stats, bool isWinner);
     /// Throws unless exactly one quest has the id.
     UserDailyQuest& GetById(int id);
     const UserDailyQuest& GetById(int id) const;
     void Fields(FieldVisitor& field);
+};
+
+/// One battle's walk over a player's quests. It keeps its own copy of the statistics; the quests must outlive it.
+class UserDailyQuestColl::BattleUpdate {
+public:
+    class Iterator {
+    public:
+        using iterator_concept = std::input_iterator_tag;
+        using value_type = UserDailyQuest;
+        using difference_type = std::ptrdiff_t;
+
+        Iterator() = default;
+        UserDailyQuest& operator*() const { return _walk->_quests->Items[_index]; }
+        Iterator& operator++();
+        void operator++(int) { ++*this; }
+        bool operator==(const Iterator& other) const { return _index == other._index; }
+
+    private:
+        friend class BattleUpdate;
+
+        Iterator(const BattleUpdate* walk, std::size_t index);
+        /// Updates the active quests from here on until one is completed.
+        void advance();
+
+        const BattleUpdate* _walk = nullptr;
+        std::size_t _index = 0;
+    };
+
+    BattleUpdate(UserDailyQuestColl& quests, const BattleStats& stats, bool isWinner)
+        : _quests(&quests), _stats(stats), _isWinner(isWinner) {}
+
+    Iterator begin() const { return {this, 0}; }
+    Iterator end() const { return {nullptr, _quests->Items.size()}; }
+
+private:
+    UserDailyQuestColl* _quests;
+    BattleStats _stats;
+    bool _isWinner;
 };
 
 struct User {

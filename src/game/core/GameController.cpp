@@ -11,6 +11,8 @@
 #include "game/core/Config.h"
 #include "game/core/LaunchOptions.h"
 #include "game/locale/LocaleManager.h"
+#include "game/ui/ScreenManager.h"
+#include "game/ui/ToastController.h"
 
 namespace tarnwick {
 
@@ -33,6 +35,8 @@ std::vector<ItemPtr> GameController::AllItems() const {
 }
 
 void GameController::Describe(FieldTable& fields) {
+    fields("ScreenManager", ScreenManager);
+    fields("ToastController", ToastController);
     fields("UICamera", UICamera);
     fields("AudioListener", AudioListener);
     fields("AudioSource", AudioSource);

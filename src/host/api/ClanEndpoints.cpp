@@ -143,13 +143,17 @@ std::string Search(Call& call) {
     return ToJson(result);
 }
 
-nlohmann::json PlayerRow(const PlayerCard& card) {
+/// Ordered, like the records beside which these rows travel.
+using Ordered = nlohmann::ordered_json;
+
+Ordered PlayerRow(const PlayerCard& card) {
     return {{"Id", card.Id}, {"Name", card.Name}, {"Level", card.Level}, {"ActiveSkin", card.SkinId}};
 }
 
 std::string Detail(Call& call) {
     const Clan clan = call.Clans.Load(call.Text("clanId"));
-    nlohmann::json detail = ToJsonTree(clan);
+    Ordered detail = Ordered::parse(ToJson(clan));
+    detail["Users"] = Ordered::array();
     for (const ClanTable::Member& member : call.Clans.Members(clan.Id)) {
         detail["Users"].emplace_back(PlayerRow(member))["Medals"] = member.Medals;
     }
@@ -206,7 +210,7 @@ std::string Decline(Call& call) {
 }
 
 std::string RequestsToClan(Call& call) {
-    auto rows = nlohmann::json::array();
+    auto rows = Ordered::array();
     for (const Relation& request : call.Relations.OfTarget(ClanJoinRequest, OwnedClan(call).Id)) {
         rows.emplace_back(PlayerRow(call.Players.Card(request.PlayerId)))["RelationId"] = request.Id;
     }
@@ -237,7 +241,7 @@ std::string InvitesToPlayer(Call& call) {
         ids.push_back(invite.Id);
         clans.push_back(call.Clans.Load(invite.TargetId));
     }
-    return nlohmann::json{{"relations", ids}, {"clans", ToJsonTree(clans)}}.dump();
+    return Ordered{{"relations", ids}, {"clans", Ordered::parse(ToJson(clans))}}.dump();
 }
 
 }  // namespace

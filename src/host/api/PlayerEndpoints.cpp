@@ -33,8 +33,9 @@ std::string Auth(Call& call) {
         playerId = account.Id;
     }
     call.Players.NoteSignIn(*playerId, call.Now);
-    const nlohmann::json user = ToJsonTree(Delivered(call, *playerId));
-    return nlohmann::json{{"User", user}, {"Token", call.Sessions.Open(*playerId)}}.dump();
+    // Written as text, so that the player's members keep the order of its table.
+    const std::string user = ToJson(Delivered(call, *playerId));
+    return fmt::format(R"({{"User":{},"Token":{}}})", user, nlohmann::json(call.Sessions.Open(*playerId)).dump());
 }
 
 std::string GetPlayer(Call& call) {
