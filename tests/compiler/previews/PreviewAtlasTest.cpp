@@ -77,6 +77,17 @@ void ExpectCutOut(const render::Image& picture, int width, const std::string& na
     }
 }
 
+/// The same for the atlas's own pages, as the game draws from them.
+void WritePages(const assets::Bundle& bundle) {
+    const char* folder = std::getenv("TARNWICK_PREVIEW_PNGS");
+    if (!folder) return;
+    for (const std::string& name : bundle.Names(render::Texture::Kind)) {
+        std::string file = name;
+        std::ranges::replace(file, '/', '_');
+        bundle.Get<render::Texture>(name)->Picture.WritePng(std::filesystem::path(folder) / (file + ".png"));
+    }
+}
+
 TEST(PreviewAtlasTest, EveryWeaponAndPackHasAPictureOfItselfOnAClearGround) {
     const auto bundle = OpenServed("weapon_prev");
     std::vector<render::Image> large, small, packs;
@@ -100,6 +111,7 @@ TEST(PreviewAtlasTest, EveryWeaponAndPackHasAPictureOfItselfOnAClearGround) {
     WriteSheet("weapon_prev", large);
     WriteSheet("weapon_prev_small", small);
     WriteSheet("weapon_prev_packs", packs);
+    WritePages(*bundle);
 }
 
 TEST(PreviewAtlasTest, EveryArenaWithAMapHasAnOpaquePictureOfIt) {
@@ -124,6 +136,7 @@ TEST(PreviewAtlasTest, EveryArenaWithAMapHasAnOpaquePictureOfIt) {
     EXPECT_GT(drawn, 0);
     EXPECT_EQ(bundle->Names(render::Sprite::Kind).size(), static_cast<size_t>(drawn));
     WriteSheet("map_prev", pictures);
+    WritePages(*bundle);
 }
 
 }  // namespace

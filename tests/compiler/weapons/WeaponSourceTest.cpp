@@ -92,7 +92,8 @@ TEST_F(WeaponSourceTest, AMistakeNamesItsFileAndLine) {
         "include weapons/paints.txt\nprop test_few {\n"
         "    repeat 3 0 0 0.03 : box 0~0.04 0..0.12 -0.02~0.03 panel:iron\n"
         "    spot fire 0 0.1 0.32\n}\n";
-    std::string moved(kGoodPistol), aside(kGoodPistol), named(kGoodPistol), bare(kGoodPistol), far(kGoodPistol);
+    std::string moved(kGoodPistol), mirrored(kGoodPistol), named(kGoodPistol), bare(kGoodPistol), far(kGoodPistol);
+    mirrored.replace(mirrored.find("spot fire"), 9, "mirror x : spot fire");
     moved.replace(moved.find("spot fire 0 0.1 0.32"), 20, "spot fire 0 0.1 0.25");
     named.replace(named.find("spot fire"), 9, "spot sight");
     bare.erase(bare.find("    spot fire"));
@@ -107,6 +108,7 @@ TEST_F(WeaponSourceTest, AMistakeNamesItsFileAndLine) {
         {bare, "Pistol", "test_good", R"(needs a point "fire" at its muzzle)"},
         {std::string(kGoodPistol), "Grenade", "test_good", "weapons/test.txt:5: a Grenade weapon has no muzzle"},
         {far, "Pistol", "test_good", "must be held at its origin"},
+        {mirrored, "Pistol", "test_good", "weapons/test.txt:5: a spot cannot be mirrored"},
     };
     for (const Case& test : cases) {
         EXPECT_THAT(Failure(test.Weapons, test.Type, test.Asset), HasSubstr(test.Expected)) << test.Weapons;
