@@ -141,5 +141,47 @@ TEST_F(WeaponBundleTest, EveryModelShowsInARowOfItsClass) {
     }
 }
 
+/// Where a player stands on the harbour: a rifle as it is held, low and to the right, and a few more ahead, all lit
+/// by the map's sun. TARNWICK_PREVIEW_PNGS=folder keeps the picture as harbour.png.
+TEST_F(WeaponBundleTest, ModelsAreLitByTheMapTheyAreIn) {
+    constexpr glm::ivec2 kSize{1280, 720};
+    PaintedWorld world(kSize, core);
+    world.LoadSceneNow(assets::Bundle::Open(Paths::CompiledContent() / "Data/harbour", core)->Get<Scene>("scene"));
+    const Node& spawn = *world.Root().Get("layout/Start").Children().at(0);
+    auto& camera = world.CreateNode("eye").AddComponent<render::Camera>();
+    camera.GetNode().SetPosition(spawn.Position() + kUp * 1.6f);
+    camera.GetNode().SetRotation(spawn.Rotation() * Euler(8, 0, 0));
+    world.RunFrames(2);
+    const render::Image empty = world.Screenshot();
+
+    const auto place = [&](const std::string& asset, Vector3 local, Quaternion turn) {
+        Node& node = world.Instantiate(weapons->Get<Template>(asset), Handle<Node>(camera.GetNode()));
+        node.SetLocalPosition(local);
+        node.SetLocalRotation(turn);
+        return node.TransformPoint(node.Require<render::MeshRenderer>().GetMesh()->GetBounds().Center());
+    };
+    std::vector<std::pair<std::string, Vector3>> shown = {
+        {"sn_heron", place("sn_heron", {0.22f, -0.24f, 0.42f}, Euler(0, -2, 0))},
+        {"pi_admiral", place("pi_admiral", {-0.55f, 0.05f, 1.6f}, Euler(0, 100, 0))},
+        {"sh_dragon", place("sh_dragon", {-0.45f, 0.3f, 2.2f}, Euler(0, 100, 0))},
+        {"he_millstone", place("he_millstone", {0.5f, 0.35f, 2.3f}, Euler(0, 80, 0))},
+        {"me_sabre", place("me_sabre", {0.2f, 0.02f, 1.7f}, Euler(0, 70, -60))},
+    };
+    world.RunFrames(2);
+    const render::Image shot = world.Screenshot();
+    if (const char* folder = std::getenv("TARNWICK_PREVIEW_PNGS")) {
+        shot.WritePng(std::filesystem::path(folder) / "harbour.png");
+    }
+    for (const auto& [asset, centre] : shown) {
+        const Vector3 point = camera.WorldToScreenPoint(centre);
+        const int x = static_cast<int>(point.x), y = kSize.y - 1 - static_cast<int>(point.y);
+        ASSERT_TRUE(point.z > 0 && x >= 0 && y >= 0 && x < kSize.x && y < kSize.y) << asset;
+        // The model is there, and lit: neither the scenery behind it nor black.
+        const render::Pixel pixel = shot.At(x, y);
+        EXPECT_NE(pixel, empty.At(x, y)) << asset;
+        EXPECT_GT(std::max({pixel.R, pixel.G, pixel.B}), 40) << asset;
+    }
+}
+
 }  // namespace
 }  // namespace tarnwick
