@@ -86,33 +86,41 @@ std::string TemplateXml(const WeaponModel& model, const std::string& asset, Weap
                        ToLower(EnumName(type)), behaviour, children);
 }
 
+/// Emits the model's mesh and tiles, and gives its template.
+std::string CompileWeapon(Job& job, const JsonSource& weapon) {
+    const std::string asset = weapon["asset"].Text();
+    const auto type = weapon["type"].Enum<WeaponType>();
+    WeaponModel model = [&] {
+        try {
+            return BuildWeaponModel(job, asset);
+        } catch (const Error& error) {
+            // Only the line that asks for the model names no file of the author's.
+            if (std::string_view(error.what()).starts_with(fmt::format("{}/{}:", kFolder, asset))) {
+                weapon["asset"].Fail(fmt::format("has no model: {}", error.what()));
+            }
+            throw;
+        }
+    }();
+    Check(model, weapon, asset, type);
+    std::string xml = TemplateXml(model, asset, type);
+    job.Emit(asset, std::move(model.Mesh), kBundle);
+    job.Emit(TilesName(asset), std::move(model.Tiles), kBundle);
+    return xml;
+}
+
 }  // namespace
 
 void CompileWeaponModels(Job& job) {
     const JsonSource weapons = JsonSource::Parse("data/weapons.json", job.Read("data/weapons.json"));
     std::string xml;
     std::vector<std::string> faults;
-    for (const JsonSource& weapon : weapons.Members()) try {
-            const std::string asset = weapon["asset"].Text();
-            const auto type = weapon["type"].Enum<WeaponType>();
-            WeaponModel model = [&] {
-                try {
-                    return BuildWeaponModel(job, asset);
-                } catch (const Error& error) {
-                    // Only the line that asks for the model names no file of the author's.
-                    if (std::string_view(error.what()).starts_with(fmt::format("{}/{}:", kFolder, asset))) {
-                        weapon["asset"].Fail(fmt::format("has no model: {}", error.what()));
-                    }
-                    throw;
-                }
-            }();
-            Check(model, weapon, asset, type);
-            xml += TemplateXml(model, asset, type);
-            job.Emit(asset, std::move(model.Mesh), kBundle);
-            job.Emit(TilesName(asset), std::move(model.Tiles), kBundle);
+    for (const JsonSource& weapon : weapons.Members()) {
+        try {
+            xml += CompileWeapon(job, weapon);
         } catch (const Error& error) {
             faults.emplace_back(error.what());
         }
+    }
     if (!faults.empty()) throw Error("{}", fmt::join(faults, "\n"));
     const std::string path = fmt::format("{}/weapons.xml", kFolder);
     EmitNodes(job, path, ReadNodes(job, path, fmt::format(R"(<templates bundle="{}">{}</templates>)", kBundle, xml)));
