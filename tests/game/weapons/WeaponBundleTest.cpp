@@ -183,5 +183,86 @@ TEST_F(WeaponBundleTest, ModelsAreLitByTheMapTheyAreIn) {
     }
 }
 
+constexpr std::string_view kHand = "model/root_bone_jnt/spine1/spine2/R_shoulder_NO_ANIM/R_arm_jnt/R_hand_jnt";
+constexpr std::string_view kRange = R"(<node name="range">
+    <Environment Lightmaps="range_light" SunDirection="-0.283 0.743 -0.606" SunColor="#857350" AmbientSky="#9EAAC6"
+                 AmbientGround="#A09C9E"/>
+    <node name="ground" style="map_scenery" map="range"/>
+  </node>)";
+
+/// Puts a weapon in a figure's fist, as the dresser does.
+Node& Hold(World& world, Node& figure, const TemplateRef& weapon) {
+    return world.Instantiate(weapon, Handle<Node>(figure.Get(kHand)));
+}
+
+/// One figure for each class on the firing range, in the class's pose. TARNWICK_PREVIEW_PNGS=folder keeps
+/// figures.png and, of the arms alone with a gun as the first-person view shows them, first_person.png.
+TEST_F(WeaponBundleTest, FiguresHoldAWeaponOfEveryClassInTheirFists) {
+    constexpr glm::ivec2 kSize{1280, 720};
+    PaintedWorld world(kSize, core);
+    world.Make(std::string(kRange));
+    const std::vector<std::pair<std::string, int>> held = {
+        {"me_sabre", 0},      {"pi_six", 1},       {"sh_bilge", 2}, {"av_deckhand", 2},
+        {"he_chatterbox", 2}, {"he_stovepipe", 3}, {"sn_heron", 2}, {"gr_pinecone", 2}};
+    std::vector<Node*> figures;
+    for (size_t i = 0; i < held.size(); ++i) {
+        figures.push_back(&world.Make(fmt::format(
+            R"(<node name="f{}" style="figure" skin="Vesko" start="weapon type={}" position="{} 0 22" rotation="0 245 0"/>)",
+            i, held[i].second, (static_cast<float>(i) - 3.5f) * 1.3f)));
+    }
+    auto& camera = world.Make(R"(<node name="eye"><Camera FieldOfView="40"/></node>)").Require<render::Camera>();
+    camera.GetNode().SetPosition({0, 1.9f, 13.5f});
+    camera.GetNode().LookAt({0, 1.0f, 22});
+    world.RunFor(1);
+    const render::Image bare = world.Screenshot();
+
+    std::vector<Vector3> centres;
+    for (size_t i = 0; i < held.size(); ++i) {
+        Node& weapon = Hold(world, *figures[i], weapons->Get<Template>(held[i].first));
+        centres.push_back(
+            weapon.TransformPoint(weapon.Require<render::MeshRenderer>().GetMesh()->GetBounds().Center()));
+    }
+    world.RunFrames(2);
+    const render::Image shot = world.Screenshot();
+    if (const char* folder = std::getenv("TARNWICK_PREVIEW_PNGS")) {
+        shot.WritePng(std::filesystem::path(folder) / "figures.png");
+    }
+    for (size_t i = 0; i < held.size(); ++i) {
+        const Vector3 point = camera.WorldToScreenPoint(centres[i]);
+        const int x = static_cast<int>(point.x), y = kSize.y - 1 - static_cast<int>(point.y);
+        ASSERT_TRUE(x >= 0 && y >= 0 && x < kSize.x && y < kSize.y) << held[i].first;
+        // Seen around its middle, at the height of the figure's hands.
+        int changed = 0;
+        for (int dy = -20; dy <= 20; ++dy) {
+            for (int dx = -30; dx <= 30; ++dx) {
+                const int sx = std::clamp(x + dx, 0, kSize.x - 1), sy = std::clamp(y + dy, 0, kSize.y - 1);
+                changed += !(shot.At(sx, sy) == bare.At(sx, sy));
+            }
+        }
+        EXPECT_GT(changed, 30) << held[i].first;
+        EXPECT_GT(centres[i].y, 0.6f) << held[i].first;
+        EXPECT_LT(centres[i].y, 1.5f) << held[i].first;
+    }
+
+    // The arms alone, holding a gun low and to the right of the view.
+    Node& arms =
+        world.Make(R"(<node name="arms" style="figure" mesh="figure_arms" start="weapon type=2" position="0 0 20"/>)");
+    for (Node* figure : figures) figure->SetActive(false);
+    Node& gun = Hold(world, arms, weapons->Get<Template>("av_kingfisher"));
+    camera.GetNode().SetPosition({0, 1.28f, 19.85f});
+    camera.GetNode().LookAt({0, 1.2f, 30});
+    camera.FieldOfView = 60;
+    world.RunFor(1);
+    const render::Image view = world.Screenshot();
+    const Vector3 muzzle = camera.WorldToScreenPoint(gun.Get("fire").Position());
+    EXPECT_GT(muzzle.x, kSize.x / 2) << "to the right";
+    EXPECT_LT(muzzle.y, kSize.y / 2) << "below the middle";
+    EXPECT_GT(muzzle.z, 0.3f) << "ahead";
+
+    if (const char* folder = std::getenv("TARNWICK_PREVIEW_PNGS")) {
+        view.WritePng(std::filesystem::path(folder) / "first_person.png");
+    }
+}
+
 }  // namespace
 }  // namespace tarnwick
