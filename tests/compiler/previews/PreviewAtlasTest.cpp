@@ -139,5 +139,26 @@ TEST(PreviewAtlasTest, EveryArenaWithAMapHasAnOpaquePictureOfIt) {
     WritePages(*bundle);
 }
 
+TEST(PreviewAtlasTest, EverySkinAndArmourSetHasItsPictures) {
+    struct Atlas {
+        std::string Name, Items;
+    };
+    for (const Atlas& atlas : {Atlas{"skins_prev", "skins.json"}, Atlas{"skins_prev_small", "skins.json"},
+                               Atlas{"armor_prev", "armor.json"}}) {
+        const auto bundle = OpenServed(atlas.Name);
+        const nlohmann::json items = ReadData(atlas.Items);
+        std::vector<render::Image> pictures;
+        for (const auto& entry : items.items()) {
+            const std::string asset = entry.value().at("asset");
+            const auto sprite = bundle->Find<render::Sprite>(asset);
+            ASSERT_TRUE(sprite) << atlas.Name << " lacks " << asset;
+            pictures.push_back(PictureOf(*sprite));
+            EXPECT_GT(Coverage(pictures.back()), 0.1f) << atlas.Name << " " << asset;
+        }
+        EXPECT_EQ(bundle->Names(render::Sprite::Kind).size(), items.size()) << atlas.Name;
+        WriteSheet(atlas.Name, pictures);
+    }
+}
+
 }  // namespace
 }  // namespace tarnwick
