@@ -1,4 +1,6 @@
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -85,7 +87,12 @@ TEST_F(WeaponBundleTest, TheHostServesTheModelsAndPicturesThatTheGameAsksFor) {
     AssetManager::GetWeaponPreview("pi_six_gold", variant);
     AssetManager::GetConsumablePreview("pack_medkit_2", pack);
     AssetManager::GetMapPreview("harbour", arena);
-    ASSERT_TRUE(world.RunUntil([&] { return model && large && small && variant && pack && arena; }));
+    // The downloads take the wall clock's time, which the test's frames do not.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!(model && large && small && variant && pack && arena) && std::chrono::steady_clock::now() < deadline) {
+        world.RunFrames();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     ASSERT_TRUE(*model && *large && *small && *variant && *pack && *arena);
     EXPECT_EQ((*large)->Size(), Vector2(320, 160));
     EXPECT_EQ((*small)->Size(), Vector2(160, 80));
