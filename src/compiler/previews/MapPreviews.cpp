@@ -17,7 +17,7 @@ namespace {
 constexpr std::string_view kAtlas = "map_prev";
 constexpr glm::ivec2 kSize{512, 288};
 constexpr int kSupersampling = 2;
-constexpr float kPixelsPerUnit = 1.6f;
+constexpr float kPixelsPerUnit = 2;
 constexpr float kFieldOfView = 46, kPitch = 26, kYaw = 38;
 /// The share of the play area's width that the view takes in, and how far above its floor it aims, in metres.
 constexpr float kWidthShown = 0.8f, kAimHeight = 1.5f;

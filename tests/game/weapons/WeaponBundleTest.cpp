@@ -94,8 +94,8 @@ TEST_F(WeaponBundleTest, TheHostServesTheModelsAndPicturesThatTheGameAsksFor) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     ASSERT_TRUE(*model && *large && *small && *variant && *pack && *arena);
-    EXPECT_EQ((*large)->Size(), Vector2(320, 160));
-    EXPECT_EQ((*small)->Size(), Vector2(160, 80));
+    EXPECT_EQ((*large)->Size(), Vector2(256, 128));
+    EXPECT_EQ((*small)->Size(), Vector2(128, 64));
     EXPECT_TRUE(world.Instantiate(*model).GetComponent<WeaponBehaviour>()->Fire);
 }
 
