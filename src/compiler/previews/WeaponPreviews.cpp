@@ -16,9 +16,9 @@ constexpr std::string_view kAtlas = "weapon_prev";
 constexpr glm::ivec2 kLarge{512, 256}, kSmall{256, 128};
 /// Drawn this many times larger, and shrunk, for smooth edges.
 constexpr int kSupersampling = 4;
-/// At 2 pixels a unit the large picture is 256 by 128 units on screen: at its native size it fits the frame of
-/// an item picture (280 by 184).
-constexpr float kPixelsPerUnit = 2;
+/// At 3 pixels a unit the large picture is 171 by 85 units: at its native size, as the reward popup shows it, it
+/// fits the square frame of an item picture (184 units).
+constexpr float kPixelsPerUnit = 3;
 /// The share of the picture that a model fills.
 constexpr float kFill = 0.86f;
 /// The weapon turns its muzzle a little towards the viewer, who looks down on it.

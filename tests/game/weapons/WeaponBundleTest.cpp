@@ -9,10 +9,17 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/widgets/Image.h"
+#include "engine/widgets/Rect.h"
 #include "game/avatar/WeaponBehaviour.h"
 #include "game/core/AssetManager.h"
 #include "game/core/Config.h"
+#include "game/core/GameController.h"
+#include "game/core/Item.h"
+#include "game/ui/PopupScreen.h"
+#include "game/ui/ScreenManager.h"
 #include "support/PaintedWorld.h"
+#include "support/TestContent.h"
 #include "support/TestHost.h"
 
 namespace tarnwick {
@@ -94,9 +101,48 @@ TEST_F(WeaponBundleTest, TheHostServesTheModelsAndPicturesThatTheGameAsksFor) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     ASSERT_TRUE(*model && *large && *small && *variant && *pack && *arena);
-    EXPECT_EQ((*large)->Size(), Vector2(256, 128));
-    EXPECT_EQ((*small)->Size(), Vector2(128, 64));
+    EXPECT_EQ((*large)->Size(), Vector2(512, 256) / 3.0f);
+    EXPECT_EQ((*small)->Size(), Vector2(256, 128) / 3.0f);
     EXPECT_TRUE(world.Instantiate(*model).GetComponent<WeaponBehaviour>()->Fire);
+}
+
+/// The roulette's reward popup shows a weapon's preview at its native size, inside the frame of the item picture.
+/// TARNWICK_PREVIEW_PNGS=folder keeps the picture as popup.png.
+TEST_F(WeaponBundleTest, ARewardPopupShowsTheWeaponsPreviewWithinItsFrame) {
+    TestHost host;
+    PaintedWorld world({1280, 720}, OpenTestContent());
+    world.Instantiate(world.Content()->Get<Template>("screens_preview"));
+    GameController& root = GameController::Instance();
+    root.Character = std::make_shared<Character>();
+    world.RunFrames();
+    Config::Set("bundles_url", host.ResourcesUrl() + "Data/");
+    const Handle<PopupScreen> popup = root.ScreenManager->Screens.Popup;
+    auto item = std::make_shared<ItemWeapon>();
+    item->Id = "sh_4";
+    item->Asset = "sh_dragon";
+    item->Tab = InventoryTab::Weapon;
+    root.StartRoutine(popup->ShowRouletteRewardItem(item, 1));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto& inner = popup->Controls.ImageInner;
+    while (!inner->GetSprite() && std::chrono::steady_clock::now() < deadline) {
+        world.RunFrames();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    world.RunFor(1);
+    const render::Image shot = world.Screenshot();
+    if (const char* folder = std::getenv("TARNWICK_PREVIEW_PNGS")) {
+        shot.WritePng(std::filesystem::path(folder) / "popup.png");
+    }
+    ASSERT_TRUE(popup->IsShown);
+    ASSERT_TRUE(inner->GetSprite());
+    // The frame keeps its aspect within its rectangle.
+    widgets::Box frame = widgets::Rect::Of(popup->Controls.Image->GetNode()).ScreenBox();
+    const Vector2 aspect = popup->Controls.Image->GetSprite()->Size();
+    const float scale = std::min(frame.Size().x / aspect.x, frame.Size().y / aspect.y);
+    frame = {frame.Center() - aspect * scale / 2.0f, frame.Center() + aspect * scale / 2.0f};
+    const widgets::Box picture = widgets::Rect::Of(inner->GetNode()).ScreenBox();
+    EXPECT_TRUE(glm::all(glm::greaterThanEqual(picture.Min, frame.Min)) &&
+                glm::all(glm::lessThanEqual(picture.Max, frame.Max)));
 }
 
 /// Each row is one class, muzzles to the right. TARNWICK_PREVIEW_PNGS=folder keeps the picture as weapons.png.
