@@ -9,6 +9,8 @@
 #include "game/backend/Amf.h"
 #include "game/backend/Map.h"
 #include "game/locale/Locale.h"
+#include "support/ApiPlayer.h"
+#include "support/TestHost.h"
 
 namespace tarnwick {
 namespace {
@@ -81,6 +83,16 @@ TEST_F(ShippedTableTest, EveryLanguageHasATextForEveryKeyThatCodeReads) {
     EXPECT_EQ(Locale::weapon_is_upgraded("FFCC00"), "Weapon <color=#FFCC00>upgraded</color>!");
     LocaleManager::ChangeLocale(LocaleCode::zh);
     EXPECT_EQ(LocaleManager::GetString("item_pi_1_name"), "鹪鹩");
+}
+
+TEST(ServedTableTest, TheResourcesHostServesTheTableAsTheBuildMadeIt) {
+    TestHost host;
+    net::WebRequest download(host.ResourcesUrl() + "localization.amf");
+    const std::string& bytes = Await(download);
+    EXPECT_EQ(download.Status(), 200);
+    EXPECT_EQ(bytes, ReadFile(Paths::CompiledContent() / "localization.amf"));
+    const Map table = AmfSerializer::DeserializeMap(Bytes(bytes.begin(), bytes.end()));
+    EXPECT_EQ(table.MapGet("settings").Value<std::string>("de"), "Einstellungen");
 }
 
 }  // namespace
