@@ -76,6 +76,19 @@ std::vector<Needed> NeededKeys(Job& job) {
     return needed;
 }
 
+/// A key names the values that callers fill: "level_0" takes {0}, "player_levels_0__1" {0} and {1}.
+std::vector<std::string_view> SlotsOfKey(std::string_view key) {
+    const auto has = [key](std::string_view part) {
+        for (size_t at = key.find(part); at != key.npos; at = key.find(part, at + 1)) {
+            if (at + part.size() == key.size() || key[at + part.size()] == '_') return true;
+        }
+        return false;
+    };
+    if (has("_0__1")) return {"{0}", "{1}"};
+    if (has("_0")) return {"{0}"};
+    return {};
+}
+
 }  // namespace
 
 std::vector<std::string> Marks(std::string_view text) {
@@ -153,6 +166,12 @@ std::vector<TextRow> ReadTextTable(std::string_view path, std::string_view text)
         }
         const size_t reference = std::ranges::find(kColumns, kReference) - kColumns.begin();
         const std::vector<std::string> expected = Marks(row.Texts[reference]);
+        for (const std::string_view slot : SlotsOfKey(row.Key)) {
+            if (row.Texts[reference].find(slot) == std::string::npos) {
+                throw SourceError(path, number, "\"{}\" is filled with a value for {}, which its text lacks", row.Key,
+                                  slot);
+            }
+        }
         for (size_t place = 0; place < kColumns.size(); ++place) {
             if (const std::vector<std::string> marks = Marks(row.Texts[place]); marks != expected) {
                 throw SourceError(path, number, "the slots and tags of \"{}\" in \"{}\" are [{}], in \"{}\" [{}]",

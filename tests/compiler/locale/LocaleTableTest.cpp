@@ -84,6 +84,11 @@ TEST(LocaleTableTest, FailsOnAMistakeWithItsFileAndLine) {
          "in \"fr\" are [{0}], in \"en\" [{0:00}]"},
         {std::string(kHeader) + "j | <color=#fff>J</color> | <color=#fff>J</color> | J | J | J | J | J | J | J\n",
          "in \"de\" are [], in \"en\" [</color> <color=#fff>]"},
+        // A key that says that callers fill a slot.
+        {std::string(kHeader) + Row("level_0", "Level"), ":2: \"level_0\" is filled with a value for {0}"},
+        {std::string(kHeader) + Row("player_levels_0__1", "{0}+"),
+         "\"player_levels_0__1\" is filled with a value for {1}"},
+        {std::string(kHeader) + Row("mapname_map_05", "Map") + Row("help_text_mobile_10", "Ten"), "no error"},
         {std::string(kHeader) + "two words | a | a | a | a | a | a | a | a | a\n", ":2: \"two words\" is not a key"},
         {"# nothing\n", ":1: the file names no columns"},
     };
@@ -122,7 +127,8 @@ struct LocaleCompileTest : testing::Test {
     void WriteTable(std::string_view skipped = "") {
         std::string table(kHeader);
         for (const std::string& key : keys) {
-            if (key != skipped) table += Row(key, key == "level_0" ? "Level {0}" : "text of " + key);
+            // Every key that says that it takes values finds them.
+            if (key != skipped) table += Row(key, "{0} {1} " + key);
         }
         Write("locale/all.texts", table);
     }
@@ -160,7 +166,7 @@ TEST_F(LocaleCompileTest, WritesOneRowPerKeyInTheTablesOrderWithEveryColumn) {
     EXPECT_EQ(extra.Value<std::string>("ru"), "Б");
     EXPECT_EQ(extra.Value<std::string>("zh-Hans-CN"), "F");
     EXPECT_EQ(extra.Value<std::string>("ko"), "I");
-    EXPECT_EQ(table.MapGet("level_0").Value<std::string>("ja"), "Level {0}");
+    EXPECT_EQ(table.MapGet("level_0").Value<std::string>("ja"), "{0} {1} level_0");
 }
 
 TEST_F(LocaleCompileTest, FailsOnAKeyThatTheGameReadsAndTheTableLacks) {
