@@ -84,7 +84,10 @@ public:
     void Tap(std::string_view path) {
         const Handle<Node> node = Root().GetNode().Find(path);
         if (!node) throw Error("There is no {}", path);
-        const Vector2 point = widgets::ReachablePoint(*node);
+        Tap(*node);
+    }
+    void Tap(Node& node) {
+        const Vector2 point = widgets::ReachablePoint(node);
         auto& input = World.Get<input::Input>();
         input.Feed(input::MouseMoveEvent{point, Vector2(0)});
         input.Feed(input::ButtonEvent{input::MouseButton::Left, true});
