@@ -68,16 +68,6 @@ void LobbyController::UpdateLobby() {
     if (ChestKey) ChestKey->SetActive(hasKeys);
     if (ChestKeyArrows) ChestKeyArrows->SetActive(hasKeys);
 
-    // The hero keeps what it was last given: a dresser that arrives later finds these.
-    const Inventory& inventory = root.Character->Inventory;
-    if (const InventoryItemPtr weapon = inventory.MostExpensiveEquippedWeapon(); weapon && weapon != _weapon) {
-        _weapon = weapon;
-    }
-    if (std::string equipped = inventory.EquippedSkinAsset(); equipped != skin) skin = std::move(equipped);
-    if (const ItemArmorPtr equipped = inventory.EquippedArmor(); equipped && equipped->Asset != armor) {
-        armor = equipped->Asset;
-    }
-
     if (!audioSource) audioSource = GetNode().FindComponent<audio::AudioSource>();
     if (audioSource) {
         audioSource->Volume = root.Settings.Volume;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/base/Enum.h"
 #include "engine/scene/Component.h"
-#include "game/core/Inventory.h"
 #include "game/ui/Controls.h"
 
 namespace tarnwick {
@@ -22,7 +22,7 @@ public:
     Handle<Node> PrizeChest;
     /// Shown while the player owns chest keys. Unless the scene names them, the chest's "key" and "arrows".
     Handle<Node> ChestKey, ChestKeyArrows;
-    /// Where the dressed hero stands.
+    /// Where the dressed hero stands: the dresser's figure goes below it.
     Handle<Node> Hero;
 
     /// Of a tap on the chest, in metres.
@@ -40,9 +40,6 @@ private:
     void OpenRouletteOnChestTap();
 
     Handle<audio::AudioSource> audioSource;
-    // What the hero wears now; empty with each lobby scene, so that the first frame dresses it completely.
-    InventoryItemPtr _weapon;
-    std::string skin, armor;
 };
 
 /// The experience bar: the level, "experience/next level" and a slider.
