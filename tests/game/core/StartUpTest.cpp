@@ -98,16 +98,16 @@ TEST_F(StartUpTest, AForgottenSessionIsSignedInAgainFromTheNotice) {
     Host.Start();
 
     // The keep-alive goes on unanswered. The next reload, as the lobby's refresh makes, hears "Token not found",
-    // which clears the token; the notice then offers a new sign-in.
+    // which clears the token; the session-loss panel then offers a new sign-in.
     run.RunFor(kKeepAliveReach);
     EXPECT_TRUE(GameRun::Root().Client->Token);
     GameRun::Root().StartRoutine(GameRun::Root().UpdatePlayerState(true));
-    const auto notice = GameRun::Root().GetNode().Find("connection/Token");
+    const auto notice = GameRun::Root().GetNode().Find("UI/session loss/core");
     ASSERT_TRUE(run.RunUntil([&] { return GameRun::IsUp(notice); }));
     EXPECT_FALSE(GameRun::Root().Client->Token);
     EXPECT_FALSE(GameRun::IsUp(GameRun::Root().ConnectionLost));
 
-    run.Tap("connection/Token/area/button");
+    run.Tap("UI/session loss/core/area/buttons/btn right");
     ASSERT_TRUE(run.RunUntil([&] { return !GameRun::IsUp(notice); }));
     EXPECT_NE(GameRun::Root().Client->Token.value_or(oldToken), oldToken);
     EXPECT_EQ(GameRun::PlayerId(), player);
