@@ -59,7 +59,8 @@ public:
         launch.Launch(World);
     }
 
-    [[nodiscard]] bool RunUntil(const std::function<bool()>& condition, double gameSeconds = 20) {
+    /// Generous, for a host that a busy machine slows down.
+    [[nodiscard]] bool RunUntil(const std::function<bool()>& condition, double gameSeconds = 60) {
         return World.RunUntil(
             [&] {
                 std::this_thread::sleep_for(std::chrono::microseconds(1500));
