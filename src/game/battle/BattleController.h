@@ -203,6 +203,8 @@ private:
     void _UpdateBattleState();
     void CleanUp();
     Routine updateStates();
+    /// A non-master's copy of the master's "state".
+    void ReadRoomState();
     Routine startBattleAndEnterAsync();
     Routine battleStartOperation();
     /// A new master's end of a round start that the old master began.
@@ -235,6 +237,8 @@ private:
     /// Whether an end sequence (the master's close, or the wait, or the end routine) runs.
     bool _isEnding = false;
     bool _isClosingRound = false;
+    /// The "start" of the last round that this client ended.
+    std::optional<double> _endedRoundStart;
     std::map<int, Handle<Node>> _avatarNodes;
 };
 

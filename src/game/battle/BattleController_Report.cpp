@@ -31,6 +31,10 @@ bool BattleController::CheckRoundEnd() {
     if (_roomState == RoomState::PostRound && _state == PlayerNetworkState::Entered) isOver = true;
     if (!isOver) return false;
     if (_state > PlayerNetworkState::Entered) return true;
+    // A round ends once: a client whose copy of "state" still says RoundActive after its reward does not end the
+    // same round again.
+    if (_roomState == RoomState::RoundActive && _endedRoundStart == RoomStart()) return false;
+    _endedRoundStart = RoomStart();
     SetState(PlayerNetworkState::RoundEndWaiting);
     if (IsMaster()) {
         if (!_isClosingRound) StartRoutine(sendEndRoundAsync());
@@ -72,6 +76,8 @@ Routine BattleController::endRound() {
     const ScopeGuard ended([this] { _isEnding = false; });
     SetState(PlayerNetworkState::WaitingForReward);
     co_await battleEndOperation();
+    // The reward's reaction asks whether a new round runs: it must see the room as it is, not as the last poll saw it.
+    ReadRoomState();
     SetState(PlayerNetworkState::GotReward);
 }
 

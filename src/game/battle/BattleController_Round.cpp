@@ -63,20 +63,25 @@ void BattleController::CleanUp() {
     ResetMap();
 }
 
+void BattleController::ReadRoomState() {
+    if (IsMaster() || !GetWorld().Get<net::RoomNetwork>().IsConnectedAndReady()) return;
+    try {
+        const int published = NetworkPropGet<int>("state");
+        if (TableOf(RoomState{}).IsDefined(published)) {
+            SetRoomState(static_cast<RoomState>(published));
+        } else {
+            Log::Warning("The room state {} is unknown", published);
+        }
+    } catch (const std::exception& error) {
+        Log::Warning("The room state does not read: {}", error.what());
+    }
+}
+
 Routine BattleController::updateStates() {
     net::RoomNetwork& network = GetWorld().Get<net::RoomNetwork>();
     while (true) {
         if (!IsMaster() && network.IsConnectedAndReady()) {
-            try {
-                const int published = NetworkPropGet<int>("state");
-                if (TableOf(RoomState{}).IsDefined(published)) {
-                    SetRoomState(static_cast<RoomState>(published));
-                } else {
-                    Log::Warning("The room state {} is unknown", published);
-                }
-            } catch (const std::exception& error) {
-                Log::Warning("The room state does not read: {}", error.what());
-            }
+            ReadRoomState();
             if (auto published = TeamProp()) Teams = std::move(*published);
         }
         if (PlayerModel) {

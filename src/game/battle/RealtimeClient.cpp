@@ -9,6 +9,8 @@
 
 namespace tarnwick {
 
+TARNWICK_COMPONENT(RealtimeClient);
+
 net::RoomNetwork& RealtimeClient::Network() const {
     return GetWorld().Get<net::RoomNetwork>();
 }
