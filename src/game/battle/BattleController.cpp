@@ -4,6 +4,7 @@
 #include "engine/room/NetworkView.h"
 #include "engine/room/RoomNetwork.h"
 #include "engine/scene/FieldTable.h"
+#include "engine/widgets/Canvas.h"
 #include "game/battle/MapInfoController.h"
 #include "game/battle/RealtimeClient.h"
 #include "game/core/AssetManager.h"
@@ -19,6 +20,8 @@ void BattleController::Describe(FieldTable& fields) {
     fields("CharTemplates", CharTemplates);
     fields("EffectTemplates", EffectTemplates);
     fields("MobileMoveControls", MobileMoveControls);
+    fields("ControlsToAlpha", ControlsToAlpha);
+    fields("ControlsToScale", ControlsToScale);
     fields("NetworkUITemplate", NetworkUITemplate);
     fields("NetworkUIHolder", NetworkUIHolder);
     fields("GrenadeDynamicFriction", GrenadeDynamicFriction);
@@ -82,9 +85,11 @@ bool BattleController::IsFromMaster(const net::MemberPtr& sender, std::string_vi
 Routine BattleController::setUp() {
     Instance = Handle<BattleController>(*this);
     GameController& game = GameController::Instance();
+    ApplyControlsLayout();
     PlayerModels.clear();
     SetState(PlayerNetworkState::Joining);
     RoundLenght = ModeInfo.DurationSeconds;
+    if (Seams.CloseAllScreens) Seams.CloseAllScreens();
 
     co_await loadPlayerWeapons();
     if (AssetManager::Instance().Error) {
@@ -142,6 +147,34 @@ Routine BattleController::setUp() {
     PlayerModel->TeamId = Teams.TeamIdGet(*PlayerModel);
     _networkView->Call("PlayerJoinedRPC", net::Target::All, _viewId, game.Character->Inventory.EquippedSkinAsset(),
                        game.Character->Name, PlayerModel->TeamId);
+}
+
+void BattleController::ApplyControlsLayout() {
+    GameController& game = GameController::Instance();
+    const Settings& settings = game.Settings;
+    std::vector<Handle<Node>> scaled = game.ControlsToScale;
+    for (const Handle<Node>& node : ControlsToScale) {
+        if (!std::ranges::count(scaled, node)) scaled.push_back(node);
+    }
+    for (const Handle<Node>& node : scaled) {
+        if (node) node->SetLocalScale({settings.ControlsScale, settings.ControlsScale, 1});
+    }
+    std::vector<Handle<widgets::CanvasGroup>> faded = game.ControlsToAlpha;
+    for (const Handle<widgets::CanvasGroup>& group : ControlsToAlpha) {
+        if (!std::ranges::count(faded, group)) faded.push_back(group);
+    }
+    for (const Handle<widgets::CanvasGroup>& group : faded) {
+        if (group) group->SetAlpha(settings.ControlsAlpha);
+    }
+    for (const auto& [name, position] : settings.ControlsPositions) {
+        Handle<Node> found;
+        for (const Handle<Node>& node : game.Draggable) {
+            if (!node || node->Name != name) continue;
+            if (found) throw Error("Two movable controls are named {}", name);
+            found = node;
+        }
+        if (found) found->SetLocalPosition(position);
+    }
 }
 
 Routine BattleController::loadPlayerWeapons() {

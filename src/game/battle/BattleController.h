@@ -23,6 +23,10 @@ namespace tarnwick {
 namespace net {
 class NetworkView;
 }
+namespace widgets {
+class CanvasGroup;
+}
+struct InventoryItem;
 class BasePlayerController;
 class PlayerController;
 class RealtimeClient;
@@ -56,6 +60,9 @@ struct BattleSeams {
     std::function<RoutineHandle(Node&, int actorId)> InitPuppet;
     /// The local avatar stands outside the play area: it dies by its own hand.
     std::function<void()> LeftPlayArea;
+    /// The local avatar's actions that the battle object's input asks for.
+    std::function<void()> Shoot, Reload, ThrowGrenade, UseMedkit, DieAlone;
+    std::function<void(ItemSlot)> LoadWeaponInSlot;
 };
 
 /// The battle object, one per battle scene, reached through Instance.
@@ -91,6 +98,8 @@ public:
     std::vector<TemplateRef> CharTemplates;
     std::vector<TemplateRef> EffectTemplates;
     Handle<Node> MobileMoveControls;
+    std::vector<Handle<widgets::CanvasGroup>> ControlsToAlpha;
+    std::vector<Handle<Node>> ControlsToScale;
     TemplateRef NetworkUITemplate;
     Handle<Node> NetworkUIHolder;
     float GrenadeDynamicFriction = 10, GrenadeStaticFriction = 0.6f, GrenadeForce = 15, GrenadeMove = 0.5f,
@@ -170,6 +179,12 @@ public:
 
     // Services.
     void SetGrabControls(bool value);
+    void ThrowGrenade();
+    /// Spends one on the backend, and then one here whatever the reply.
+    RoutineHandle SpendItem(std::shared_ptr<InventoryItem> item);
+    /// Throws unless exactly one of EffectTemplates has the name. Bullets come from a pool.
+    Node& CreateProjectile(const std::string& name);
+    void DestroyProjectile(Node& projectile, const std::string& name);
     void SendKillEvent(int sourceId, int targetId, WeaponType weaponType);
     void SendAssists(const std::vector<int>& actorIds);
     void SendPointEvent(int actorId, bool reCapture, bool defend);
@@ -200,6 +215,8 @@ private:
     Routine loadPlayerWeapons();
     Routine loadMap();
     void InitNetwork();
+    void ApplyControlsLayout();
+    Routine spendItem(std::shared_ptr<InventoryItem> item);
     void _UpdateBattleState();
     void CleanUp();
     Routine updateStates();
@@ -240,6 +257,8 @@ private:
     /// The "start" of the last round that this client ended.
     std::optional<double> _endedRoundStart;
     std::map<int, Handle<Node>> _avatarNodes;
+    /// Bullets that are back and may fly again.
+    std::vector<Handle<Node>> _bulletPool;
 };
 
 template <class T>

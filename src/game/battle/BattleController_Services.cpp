@@ -5,8 +5,10 @@
 #include "engine/room/RoomNetwork.h"
 #include "game/avatar/BasePlayerController.h"
 #include "game/battle/BattleController.h"
+#include "game/battle/ProjectileInfo.h"
 #include "game/core/Config.h"
 #include "game/core/GameController.h"
+#include "game/core/Inventory.h"
 
 namespace tarnwick {
 
@@ -22,6 +24,7 @@ void BattleController::OnUpdate() {
     input::Device& device = GetWorld().Get<input::Device>();
     const input::Input& keys = GetWorld().Get<input::Input>();
     if (Config::IsDebug() && keys.WasPressed(input::Key::T) && _networkView) _debugRequestRoundEnd();
+    if (Config::IsDebug() && keys.WasPressed(input::Key::Y) && Seams.DieAlone) Seams.DieAlone();
     if (DisableMouseGrab) device.IsCursorCaptured = false;
     if (_state == PlayerNetworkState::None || _state == PlayerNetworkState::Joining) return;
     if (!GetWorld().Get<net::RoomNetwork>().CurrentRoom()) {
@@ -32,11 +35,69 @@ void BattleController::OnUpdate() {
     if (PrewarmTimerStart > 0 && GetWorld().GetClock().Time() - PrewarmTimerStart >= AutoEnterDelay) EnterBattle();
     if (CheckRoundEnd()) return;
     if (_state != PlayerNetworkState::Entered) return;
+    if (IsShooting && Seams.Shoot) Seams.Shoot();
+    if (IsReloading && Seams.Reload) Seams.Reload();
     if (PlayBox && PlayerModel && !PlayerModel->IsDead()) {
         const Handle<Node> avatar = AvatarNodeGet(PlayerModel->ActorId);
         if (avatar && !IsInPlayBox(avatar->Position()) && Seams.LeftPlayArea) {
             Seams.LeftPlayArea();
         }
+    }
+    static constexpr std::array kSlotKeys = {
+        std::pair{input::Key::Digit1, ItemSlot::Melee}, std::pair{input::Key::Digit2, ItemSlot::Light},
+        std::pair{input::Key::Digit3, ItemSlot::Main}, std::pair{input::Key::Digit4, ItemSlot::Heavy},
+        std::pair{input::Key::Digit5, ItemSlot::Special}};
+    for (const auto& [key, slot] : kSlotKeys) {
+        if (keys.WasPressed(key) && Seams.LoadWeaponInSlot) Seams.LoadWeaponInSlot(slot);
+    }
+    if (keys.WasPressed(input::Key::G)) ThrowGrenade();
+    if (keys.WasPressed(input::Key::F) && Seams.UseMedkit) Seams.UseMedkit();
+}
+
+void BattleController::ThrowGrenade() {
+    if (Seams.ThrowGrenade) Seams.ThrowGrenade();
+}
+
+RoutineHandle BattleController::SpendItem(std::shared_ptr<InventoryItem> item) {
+    return StartRoutine(spendItem(std::move(item)));
+}
+
+Routine BattleController::spendItem(std::shared_ptr<InventoryItem> item) {
+    if (!item || !item->Item) co_return;
+    if (const auto client = GameController::Instance().Client) {
+        // A refusal goes unnoticed, as the request has no answer to read.
+        const RoutineHandle request = StartRoutine(client->ItemSpend(item->Item->Id, 1));
+        co_await Until{[request] { return request.IsDone(); }};
+    }
+    --item->Quantity;
+}
+
+Node& BattleController::CreateProjectile(const std::string& name) {
+    TemplateRef found;
+    for (const TemplateRef& original : EffectTemplates) {
+        if (!original || original->Name != name) continue;
+        if (found) throw Error("Two effect templates are named {}", name);
+        found = original;
+    }
+    if (!found) throw Error("No effect template is named {}", name);
+    if (name == ProjectileInfo::Bullet->Name) {
+        std::erase_if(_bulletPool, [](const Handle<Node>& bullet) { return !bullet; });
+        if (!_bulletPool.empty()) {
+            Node& bullet = *_bulletPool.back();
+            _bulletPool.pop_back();
+            bullet.SetActive(true);
+            return bullet;
+        }
+    }
+    return GetWorld().Instantiate(found);
+}
+
+void BattleController::DestroyProjectile(Node& projectile, const std::string& name) {
+    if (name == ProjectileInfo::Bullet->Name) {
+        projectile.SetActive(false);
+        _bulletPool.emplace_back(projectile);
+    } else {
+        projectile.Destroy();
     }
 }
 

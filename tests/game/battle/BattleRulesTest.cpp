@@ -5,6 +5,7 @@
 #include "game/battle/BattleMechanics.h"
 #include "game/battle/BattlePlayerModel.h"
 #include "game/battle/BattleTeamsModel.h"
+#include "game/battle/RealtimeClient.h"
 #include "game/core/Consts.h"
 #include "game/core/Item.h"
 #include "support/TestWorld.h"
@@ -319,6 +320,41 @@ TEST_F(BattleRulesTest, TheTeamsTextCarriesTheModeAndRefusesWhatIsNotTheMasters)
         EXPECT_FALSE(BattleTeamsModel::FromText(bad)) << bad;
     }
     BattleModeInfo::Modes.clear();
+}
+
+}  // namespace
+}  // namespace tarnwick
+
+namespace tarnwick {
+namespace {
+
+/// What a peer publishes as its record reads as a record, or as none; it never throws.
+TEST_F(BattleRulesTest, APeersRecordReadsOrIsAbsent) {
+    BattlePlayerModel model = Player(4, 2);
+    model.UpdateIterator = 17;
+    const std::string text = ToJson(model);
+    const auto member = [](int actor, std::optional<net::Value> value) {
+        net::Member peer;
+        peer.ActorNumber = actor;
+        if (value) peer.CustomProperties["model"] = *value;
+        return peer;
+    };
+
+    const net::Member good = member(7, text);
+    const auto read = BattleExtensions::BattlePlayerModelGet(&good);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->UpdateIterator, 17);
+    // A peer speaks only for itself, whatever number its text gives.
+    EXPECT_EQ(read->ActorId, 7);
+
+    std::string outOfRange = text;
+    outOfRange.replace(outOfRange.find("\"UpdateIterator\":17"), 19, "\"UpdateIterator\":100000");
+    for (const net::Member& bad :
+         {member(7, std::nullopt), member(7, 42), member(7, std::string("{\"Health\":")),
+          member(7, std::string("[1,2]")), member(7, outOfRange), member(7, std::string(R"({"Kills":"many"})"))}) {
+        EXPECT_EQ(BattleExtensions::BattlePlayerModelGet(&bad), nullptr);
+    }
+    EXPECT_EQ(BattleExtensions::BattlePlayerModelGet(nullptr), nullptr);
 }
 
 }  // namespace
