@@ -56,7 +56,8 @@ struct BattleSeams {
     std::function<void()> ShowLobby;
     /// Readies the local avatar on its new node: init with the record and load its weapon.
     std::function<void(Node&, const BattlePlayerModelPtr&)> InitLocalAvatar;
-    /// Readies a puppet on its new node; the result ends when it is ready.
+    /// Readies a puppet on its new node and hangs its name plate (NetworkUITemplate under NetworkUIHolder); the
+    /// result ends when it is ready.
     std::function<RoutineHandle(Node&, int actorId)> InitPuppet;
     /// The local avatar stands outside the play area: it dies by its own hand.
     std::function<void()> LeftPlayArea;

@@ -200,8 +200,9 @@ void BattleController::OnMemberLeft(const net::MemberPtr& member) {
     if (!IsMaster()) return;
     if (_roomState == RoomState::StartingRound) {
         StartRoutine(carryOnRoundStart());
-    } else if (_roomState == RoomState::RoundActive && _state >= PlayerNetworkState::RoundEndWaiting &&
-               !_isClosingRound) {
+    } else if (_state >= PlayerNetworkState::RoundEndWaiting && _state <= PlayerNetworkState::WaitingForReward &&
+               (_roomState == RoomState::RoundActive || _roomState == RoomState::PostRound) && !_isClosingRound) {
+        // The round was ending; whether its report left is unknown here, and the backend counts one per round.
         StartRoutine(sendEndRoundAsync());
     } else {
         // Whatever the last master published stays, and "state" is the master's to write now.
