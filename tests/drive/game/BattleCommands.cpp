@@ -77,8 +77,21 @@ DRIVER_COMMAND(battle) {
         battle.PlayerModel->UpdateIteration();
     } else if (verb == "end") {
         battle._debugRequestRoundEnd();
+    } else if (verb == "call") {
+        // What a peer could send on the battle's view: numbers go as ints, anything else as text.
+        const std::string name = arguments.Word();
+        std::vector<net::Value> values;
+        const std::string rest = arguments.Rest();
+        for (const std::string_view word : SplitWords(rest)) {
+            if (const auto number = ParseInt(word)) {
+                values.emplace_back(*number);
+            } else {
+                values.emplace_back(std::string(word));
+            }
+        }
+        driver.GetWorld().Get<net::RoomNetwork>().Call(BattleController::kViewId, name, net::Target::All, values);
     } else {
-        throw Error("battle start|enter|kill|die|respawn|end");
+        throw Error("battle start|enter|kill|die|respawn|end|call");
     }
     return {};
 }
