@@ -65,6 +65,22 @@ class BattleModes(unittest.TestCase):
     def test_deathmatch(self):
         self.play("Deathmatch")
 
+    def test_a_new_round_follows_the_reward(self):
+        with BattleHost(duration=ROUND_SECONDS) as host:
+            a, b = host.client("a"), host.client("b")
+            a.run("battle start Deathmatch")
+            a.until(warmed_up, what="warm-up")
+            b.run("battle start Deathmatch")
+            for client in (a, b):
+                client.until(got_reward, seconds=ROUND_SECONDS + 40, what="reward")
+            # The first to play again starts a warm-up, the second the next round; the records start from zero.
+            b.run("battle enter")
+            self.assertEqual(b.until(warmed_up, what="warm-up")["room_state"], "PreWarm")
+            a.run("battle enter")
+            for client in (a, b):
+                state = client.until(in_round, what="second round")
+                self.assertTrue(all(p["kills"] == 0 for p in state["players"]))
+
     def test_duel(self):
         ends = self.play("Duel")
         # One of each team, and the two tied on kills.

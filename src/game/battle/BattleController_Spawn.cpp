@@ -1,6 +1,7 @@
 #include "engine/base/Log.h"
 #include "engine/room/NetworkView.h"
 #include "engine/room/RoomNetwork.h"
+#include "engine/widgets/UiSystem.h"
 #include "game/avatar/BasePlayerController.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/RealtimeClient.h"
@@ -45,6 +46,7 @@ void BattleController::EnterBattle() {
 }
 
 Routine BattleController::enterBattleAsync() {
+    GetWorld().Get<widgets::UiSystem>().Select(nullptr);
     SetState(PlayerNetworkState::Entering);
     if (_roomState == RoomState::PreWarm || _roomState == RoomState::PreWarmJoined) {
         co_await Seconds{kWarmUpEnterWait};
