@@ -1,4 +1,5 @@
 #include "engine/base/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/room/NetworkView.h"
 #include "engine/room/RoomNetwork.h"
 #include "engine/widgets/UiSystem.h"
@@ -139,6 +140,9 @@ void BattleController::SpawnLocalPlayer(Node* player) {
     SpawnedTime = GetWorld().GetClock().Time();
     Node& node = player ? *player : MakeAvatarNode(GetWorld(), CharTemplates, kLocalAvatar);
     const Handle<Node> spawn = _SpawnpointGet();
+    if (player) {
+        if (const Handle<render::Camera> camera = render::Camera::Main()) camera->GetNode().SetLocalRotation({});
+    }
     if (spawn) {
         node.SetPosition(spawn->Position());
         node.SetLocalRotation(spawn->LocalRotation());
