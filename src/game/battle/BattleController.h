@@ -194,7 +194,7 @@ public:
     void SendFlagCaptureEvent(int teamId);
     void SendFlagEvent(int actorId, bool capture, bool defend, bool assist);
     void SendFlagAssistsEvent(int teamId, int actorId);
-    /// The flag assists of Part of a death in capture-the-flag; nothing while the map has no flags.
+    /// The flag assists that a death earns in capture-the-flag; nothing while the map has no flags.
     void SendFlagAssistsFor(const BattlePlayerModel& dead, const BattlePlayerModel& killer);
     void ResetMap();
     static BattlePlayerModelPtr PlayerModelGet(int actorId);
