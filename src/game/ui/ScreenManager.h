@@ -9,6 +9,8 @@
 
 namespace tarnwick {
 
+class LobbyScreen;
+class MapChooserScreen;
 class PopupScreen;
 namespace render {
 class Camera;
@@ -27,7 +29,9 @@ public:
     /// One per named screen, authored by name. Those that have no screen yet stay empty. A screen's own class
     /// narrows its field here once it exists.
     struct ScreensClass {
-        Handle<BaseScreen> Lobby, MapChooser, Arsenal, Settings, Bank, Friends, Leaders, Clans;
+        Handle<LobbyScreen> Lobby;
+        Handle<MapChooserScreen> MapChooser;
+        Handle<BaseScreen> Arsenal, Settings, Bank, Friends, Leaders, Clans;
         Handle<PopupScreen> Popup;
         Handle<BaseScreen> DailyQuests, Tutor, Upgrade, Roulette, Battle;
 
