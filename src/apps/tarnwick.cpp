@@ -1,6 +1,7 @@
 #include "engine/app/Application.h"
 #include "engine/assets/Bundle.h"
 #include "engine/base/Paths.h"
+#include "engine/scene/Template.h"
 #include "game/core/LaunchOptions.h"
 
 int main(int argc, char** argv) {
@@ -10,8 +11,13 @@ int main(int argc, char** argv) {
         options.DataFolder = Paths::UserData();
         if (const auto status = options.Parse(argc, argv)) return *status;
 
-        Application application(options.ForApplication(),
-                                assets::Bundle::Open(Paths::CompiledContent() / "core.bundle"));
+        auto content = assets::Bundle::Open(Paths::CompiledContent() / "core.bundle");
+        // A developer's build keeps the tests' scenes beside the game's; they open only when asked for by name.
+        const auto testContent = Paths::Programs() / "../test-content/core.bundle";
+        if (!content->Contains(Scene::Kind, options.Scene) && std::filesystem::exists(testContent)) {
+            content = assets::Bundle::Open(testContent, content);
+        }
+        Application application(options.ForApplication(), content);
         options.Launch(application.GetWorld());
         while (!application.IsQuitting()) application.RunFrame();
     } catch (const std::exception& error) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/base/Error.h"
+#include "engine/base/Libraries.h"
 
 namespace tarnwick {
 namespace {
@@ -96,6 +97,7 @@ Window::Window(const Options& options)
                                    SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (_window) _context.reset(SDL_GL_CreateContext(_window.get()));
     if (!_context) throw Error("A window with OpenGL ES 3.0 cannot be opened: {}", SDL_GetError());
+    KeepLoadedLibraries();
 
     const glm::ivec2 smallest = glm::min(kSmallestSize, options.Size);
     SDL_SetWindowMinimumSize(_window.get(), smallest.x, smallest.y);

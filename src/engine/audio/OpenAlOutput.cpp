@@ -8,6 +8,7 @@
 
 #include "engine/audio/Output.h"
 #include "engine/base/Error.h"
+#include "engine/base/Libraries.h"
 #include "engine/base/Log.h"
 
 namespace tarnwick::audio {
@@ -113,6 +114,7 @@ private:
 
 std::unique_ptr<Output> OpenSoundCard() {
     std::unique_ptr<Output> output = OpenAlOutput::Open(alcOpenDevice(nullptr), nullptr);
+    KeepLoadedLibraries();
     if (!output) Log::Info("There is no sound card: the game runs silently");
     return output;
 }

@@ -124,6 +124,30 @@ TEST_F(PhysicsTest, AFastBodyDoesNotPassAThinWall) {
     EXPECT_LT(shell.Position().z, 50);
 }
 
+TEST_F(PhysicsTest, AFastBodyStopsAtAThinWallFromAnySideAndOfAnyKind) {
+    // A 2 cm wall at z = 30 across the whole arena: part of the map, or a collider of its own.
+    Map.Build(World);
+    Node& slab = Make("slab", {0, 3, 30.01f}, R"(<BoxCollider Size="200 6 0.02"/>)");
+    for (const bool isMap : {false, true}) {
+        slab.SetActive(!isMap);
+        if (isMap) {
+            Map.Box({-100, 0, 30}, {100, 6, 30.02f});
+            World.Root().Get("map").DestroyNow();
+            Map.Build(World);
+        }
+        for (const float angle : {0.0f, 35.0f, 70.0f}) {
+            SCOPED_TRACE(fmt::format("{} at {} degrees", isMap ? "map" : "collider", angle));
+            Node& shell = Make("shell", {0, 2, 0}, R"(<RigidBody UseGravity="false"/><SphereCollider Radius="0.04"/>)");
+            Recorder& heard = shell.AddComponent<Recorder>();
+            shell.Require<RigidBody>().Velocity = Euler(0, angle, 0) * kForward * 360.0f;
+            World.RunFor(0.6);
+            EXPECT_THAT(heard.Take(), ElementsAre(isMap ? "hit map" : "hit slab"));
+            EXPECT_LT(shell.Position().z, 30);
+            shell.DestroyNow();
+        }
+    }
+}
+
 TEST_F(PhysicsTest, ABodyBouncesLowerEachTimeAndComesToRest) {
     Map.Build(World);
     Node& ball = Make("ball", {0, 4.1f, 0}, R"(<RigidBody/><SphereCollider Radius="0.1" Bounciness="0.5"/>)");
