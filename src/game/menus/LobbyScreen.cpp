@@ -98,7 +98,8 @@ void LobbyScreen::UpdateQuests() {
 
     Node& holder = Controls.DailyQuestsHolder->GetNode();
     // Copied first: destroying takes effect at the end of the frame, and new widgets join the end.
-    const std::vector<Node*> children(holder.Children().begin(), holder.Children().end());
+    const auto& current = holder.Children();
+    const std::vector<Node*> children(current.begin(), current.end());
     for (size_t slot = 0; slot < kQuestSlots; ++slot) {
         LobbyDailyQuestItem* widget =
             slot < children.size() ? children[slot]->FindComponent<LobbyDailyQuestItem>() : nullptr;
