@@ -1,5 +1,6 @@
 #include "game/menus/LobbyScreen.h"
 
+#include "engine/input/Device.h"
 #include "engine/scene/FieldTable.h"
 #include "engine/widgets/Widgets.h"
 #include "game/core/BuildInfo.h"
@@ -45,6 +46,8 @@ std::string LobbyScreen::SeasonTime(std::chrono::seconds left, const std::string
 
 void LobbyScreen::OnEnable() {
     BaseScreen::OnEnable();
+    // On the desktop a battle holds the mouse; the menus need it back.
+    GetWorld().Get<input::Device>().IsCursorCaptured = false;
     if (!GameController::IsInit) {
         GameController().OnNoConnection();
         return;

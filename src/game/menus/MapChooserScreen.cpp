@@ -1,5 +1,6 @@
 #include "game/menus/MapChooserScreen.h"
 
+#include "engine/input/Device.h"
 #include "engine/widgets/Widgets.h"
 #include "game/core/GameController.h"
 #include "game/locale/Locale.h"
@@ -13,6 +14,8 @@ TARNWICK_COMPONENT(MapChooserScreen);
 
 void MapChooserScreen::OnEnable() {
     BaseScreen::OnEnable();
+    // Opened from a battle's end on the desktop, it needs the mouse that the battle holds.
+    GetWorld().Get<input::Device>().IsCursorCaptured = false;
     InitExecute([this] {
         Controls.CloseButton->OnClick.Add(*this, [this] { Close(); });
         Controls.ButtonLobby->OnClick.Add(*this, [this] { Close(); });

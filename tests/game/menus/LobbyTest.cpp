@@ -1,6 +1,7 @@
 #include "game/menus/LobbyDailyQuestItem.h"
 #include "game/menus/MenusTest.h"
 #include "game/ui/BadgeController.h"
+#include "game/ui/Soon.h"
 
 namespace tarnwick {
 namespace {
@@ -168,6 +169,30 @@ TEST_F(LobbyTest, QuestWidgetsFollowTheActiveAndFinishedQuestsByPosition) {
     arsenal.Close();
     World.RunFrames(3);
     EXPECT_THAT(Lobby->Controls.DailyQuestsHolder->GetNode().Children(), IsEmpty());
+}
+
+TEST_F(LobbyTest, AnEntryOpensItsScreenOrElseShowsTheSoonBubble) {
+    SignIn();
+    Root().SaveData.PrivacyShown = true;
+    StandInScreen& leaders = StandIn(Manager->Screens.Leaders, "Leaders");
+    Lobby->Show();
+    ASSERT_TRUE(RunUntil([&] { return !Lobby->IsBusy(); }));
+    const auto bubbles = [this] { return World.Root().GetComponentsInChildren<SoonController>().size(); };
+
+    Tap(Lobby->Controls.LeadersButton.GetNode());
+    EXPECT_TRUE(leaders.IsShown);
+    EXPECT_EQ(bubbles(), 0);
+    leaders.Close();
+    World.RunFrames();
+
+    // There is no friends screen in this build, and nothing at all behind the news.
+    Tap(Lobby->Controls.FriendsButton.GetNode());
+    EXPECT_EQ(bubbles(), 1);
+    EXPECT_EQ(Manager->Top(), Lobby);
+    World.RunFor(SoonButton::kShownSeconds + SoonButton::kFadeSeconds + 0.5);
+    EXPECT_EQ(bubbles(), 0);
+    Tap(*Lobby->GetNode().Find("bottom/news"));
+    EXPECT_EQ(bubbles(), 1);
 }
 
 TEST(LobbyTexts, PercentAndSeasonLine) {
