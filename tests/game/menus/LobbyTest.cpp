@@ -195,6 +195,29 @@ TEST_F(LobbyTest, AnEntryOpensItsScreenOrElseShowsTheSoonBubble) {
     EXPECT_EQ(bubbles(), 1);
 }
 
+class OutdatedLobbyTest : public MenusTest {
+protected:
+    OutdatedLobbyTest() : MenusTest({"rules.client_version=1000"}) {}
+};
+
+TEST_F(OutdatedLobbyTest, AnOutdatedClientSaysSoAndQuitsWhenThePlayerHasRead) {
+    SignIn();
+    Lobby->Show();
+    ASSERT_TRUE(RunUntil([&] { return PopupIsOpen(); }));
+    EXPECT_EQ(PopupText(), "A newer version of the game is out. Please update it to keep playing.");
+    EXPECT_EQ(Popup->Controls.BtnRightLabel->GetText(), "Quit");
+    EXPECT_FALSE(Popup->Controls.BtnLeft.GetNode().IsActive());
+    // Nothing after the check runs: no privacy notice, no reload.
+    EXPECT_FALSE(Lobby->Controls.Privacy->GetNode().IsActive());
+    EXPECT_FALSE(Lobby->IsBusy());
+    EXPECT_FALSE(World.Get<input::Device>().IsQuitting);
+
+    Tap(Popup->Controls.BtnRight.GetNode());
+    World.RunFrames(2);
+    EXPECT_TRUE(World.Get<input::Device>().IsQuitting);
+    EXPECT_FALSE(Root().SaveData.PrivacyShown);
+}
+
 TEST(LobbyTexts, PercentAndSeasonLine) {
     const auto quest = [](int count, int target) {
         UserDailyQuest quest;

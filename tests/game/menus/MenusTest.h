@@ -36,7 +36,8 @@ protected:
 /// The root object's UI with the lobby and the chooser, a real host, and a player of the test's own on it.
 class MenusTest : public testing::Test {
 protected:
-    explicit MenusTest(glm::ivec2 screenSize = {1280, 720}) {
+    explicit MenusTest(std::vector<std::string> hostTweaks = {}, glm::ivec2 screenSize = {1280, 720})
+        : Host(std::move(hostTweaks)) {
         auto& options = World.Get<LaunchOptions>();
         options.DataFolder = _profiles.Path();
         options.Server = Host.Address();
