@@ -36,7 +36,8 @@ void MapChooserScreen::OnEnable() {
 }
 
 Routine MapChooserScreen::updateState(bool once) {
-    while (true) {
+    // Before the first start-up there is nobody to ask.
+    while (GameController().Client) {
         co_await GameController().Client->RoomsStateGet([this](std::optional<RoomsState> rooms) {
             if (!rooms) return;
             for (const Handle<MapChooserItem>& item : Controls.Items) {
