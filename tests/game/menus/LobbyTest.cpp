@@ -195,6 +195,53 @@ TEST_F(LobbyTest, AnEntryOpensItsScreenOrElseShowsTheSoonBubble) {
     EXPECT_EQ(bubbles(), 1);
 }
 
+TEST_F(LobbyTest, EachKindOfNotificationHasItsPopupsAndAnUnknownOneIsLoggedAndSkipped) {
+    SignIn();
+    Root().SaveData.PrivacyShown = true;
+    Root().Settings.ShowTutorialOnStartUp = false;
+    Root().Character->DailyQuests.RewardFinishedMoney2 = 15;
+    // Put in place of what a reload brings, which the lobby's first seconds make none.
+    Root().Notifications = {{.Type = UserNotificationType::Crystal, .ValueInt = 5},
+                            {.Type = UserNotificationType::None},
+                            {.Type = UserNotificationType::DailyQuestAll}};
+    Lobby->Show();
+
+    std::vector<std::string> shown;
+    for (int popups = 0; popups < 3; ++popups) {
+        ASSERT_TRUE(RunUntil([&] { return PopupIsOpen(); })) << "after " << shown.size();
+        shown.push_back(PopupText());
+        Tap((Popup->Controls.BtnClose.GetNode().IsActiveInHierarchy() ? Popup->Controls.BtnClose
+                                                                      : Popup->Controls.BtnRight)
+                .GetNode());
+        World.RunFrames(2);
+    }
+    EXPECT_THAT(shown, ElementsAre("You got 5 crystals!", "All daily quests done! Here are 15 crystals.",
+                                   "Congratulations, you've got a chest key! Open the prize chest now?"));
+    EXPECT_THAT(World.TakeErrors(), ElementsAre("Unknown notification: None"));
+    ASSERT_TRUE(RunUntil([&] { return !Lobby->IsBusy(); }));
+    EXPECT_THAT(Root().Notifications, IsEmpty());
+    EXPECT_FALSE(PopupIsOpen());
+}
+
+TEST_F(LobbyTest, AWatchedStartVideoIsThankedForASecondLater) {
+    SignIn();
+    Root().SaveData.PrivacyShown = true;
+    Lobby->Show();
+    ASSERT_TRUE(RunUntil([&] { return !Lobby->IsBusy(); }));
+
+    Root().onVideoReward(AdRewards::R2, Reward{.Money1 = 100, .VisualMoney1 = 100});
+    World.RunFor(LobbyScreen::kRewardNoticeDelay + 0.5);
+    EXPECT_FALSE(PopupIsOpen());
+
+    Root().onVideoReward(AdRewards::R1, Reward{.Money1 = 100, .VisualMoney1 = 100});
+    World.RunFor(LobbyScreen::kRewardNoticeDelay - 0.2);
+    EXPECT_FALSE(PopupIsOpen());
+    World.RunFor(0.4);
+    ASSERT_TRUE(PopupIsOpen());
+    EXPECT_EQ(Popup->Controls.ChestRewardText->GetText(), "Thanks for watching! Here is your reward.");
+    EXPECT_EQ(Popup->Controls.ChestRewardCoinText->GetText(), "Coins: 100");
+}
+
 class OutdatedLobbyTest : public MenusTest {
 protected:
     OutdatedLobbyTest() : MenusTest({"rules.client_version=1000"}) {}
