@@ -12,6 +12,7 @@
 #include "game/menus/MenuButtons.h"
 #include "game/ui/BadgeController.h"
 #include "game/ui/ScreenManager.h"
+#include "game/ui/widgets/ExtendedControls.h"
 
 namespace tarnwick {
 

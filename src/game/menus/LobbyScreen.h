@@ -5,6 +5,7 @@
 #include "engine/scene/Template.h"
 #include "game/backend/PlayerRecords.h"
 #include "game/ui/BaseScreen.h"
+#include "game/ui/widgets/ExtendedControls.h"
 
 namespace tarnwick {
 namespace widgets {
@@ -34,13 +35,13 @@ public:
     static constexpr float kRewardNoticeDelay = 1;
 
     struct ControlsClass : ControlsRecord {
-        Control<widgets::Button> ButtonStartBattle{this, "bottom/battle"};
+        Control<ButtonExtended> ButtonStartBattle{this, "bottom/battle"};
         Control<widgets::Text> BuildInfoText{this, "build info"};
-        Control<widgets::Button> ArsenalButton{this, "bottom/arsenal"};
+        Control<ButtonExtended> ArsenalButton{this, "bottom/arsenal"};
         Control<widgets::Text> NameText{this, "top left/bars/name/Text"};
         Control<widgets::Text> BtnArsenalLabel{this, "bottom/arsenal/title"};
         Control<widgets::Text> BtnBattleLabel{this, "bottom/battle/title"};
-        Control<widgets::Button> SettingsButton{this, "top left/settings"};
+        Control<ButtonExtended> SettingsButton{this, "top left/settings"};
         Control<widgets::Text> CraftButtonLabel{this, "bottom/craft/title"};
         Control<widgets::Text> NewsButtonLabel{this, "bottom/news/title"};
         Control<widgets::Text> FriendsButtonLabel{this, "bottom/friends/title"};
@@ -48,9 +49,9 @@ public:
         Control<widgets::Text> LeadersButtonLabel{this, "bottom/leaders/title"};
         Control<widgets::Text> SocialButtonLabel{this, "bottom/social/title"};
         Control<widgets::Text> MiniGamesButtonLabel{this, "bottom/mini games/title"};
-        Control<widgets::Button> FriendsButton{this, "bottom/friends"};
-        Control<widgets::Button> LeadersButton{this, "bottom/leaders"};
-        Control<widgets::Button> ClansButton{this, "bottom/clans"};
+        Control<ButtonExtended> FriendsButton{this, "bottom/friends"};
+        Control<ButtonExtended> LeadersButton{this, "bottom/leaders"};
+        Control<ButtonExtended> ClansButton{this, "bottom/clans"};
         Control<BadgeController> FriendsBadge{this, "bottom/friends/badge"};
         Control<BadgeController> ClansBadge{this, "bottom/clans/badge"};
         Control<widgets::Text> ClansSeasonLabel{this, "bottom/clans/Image/season label"};
@@ -60,7 +61,7 @@ public:
         Control<widgets::Text> PrivacyText{this, "privacy/Scroll View/Viewport/Content/privacy text"};
         Control<widgets::Button> PrivacyButtonClose{this, "privacy/button close"};
         Control<widgets::Image> Season{this, "bottom/clans/Image"};
-        Control<widgets::Button> Tutor{this, "top left/tutor"};
+        Control<ButtonExtended> Tutor{this, "top left/tutor"};
     } Controls;
     ControlsRecord& GetControls() override { return Controls; }
 

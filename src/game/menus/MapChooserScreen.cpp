@@ -7,6 +7,7 @@
 #include "game/menus/MapChooserItem.h"
 #include "game/menus/MenuButtons.h"
 #include "game/ui/ScreenManager.h"
+#include "game/ui/widgets/ExtendedControls.h"
 
 namespace tarnwick {
 

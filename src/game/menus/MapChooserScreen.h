@@ -2,6 +2,7 @@
 
 #include "game/backend/BattleModes.h"
 #include "game/ui/BaseScreen.h"
+#include "game/ui/widgets/ExtendedControls.h"
 
 namespace tarnwick {
 namespace widgets {
@@ -21,9 +22,9 @@ public:
     static constexpr float kPollSeconds = 5;
 
     struct ControlsClass : ControlsRecord {
-        Control<widgets::Button> ButtonLobby{this, "button lobby"};
+        Control<ButtonExtended> ButtonLobby{this, "button lobby"};
         Control<widgets::Text> ButtonLobbyLabel{this, "button lobby/label"};
-        Control<widgets::Button> ButtonArsenal{this, "button arsenal"};
+        Control<ButtonExtended> ButtonArsenal{this, "button arsenal"};
         Control<widgets::Text> ButtonArsenalLabel{this, "button arsenal/label"};
         Control<widgets::Text> HeaderText{this, "header text"};
         Control<widgets::Text> HeaderText2{this, "header text2"};

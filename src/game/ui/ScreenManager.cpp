@@ -7,8 +7,6 @@
 #include "engine/widgets/Canvas.h"
 #include "game/core/GameController.h"
 #include "game/locale/Locale.h"
-#include "game/menus/LobbyScreen.h"
-#include "game/menus/MapChooserScreen.h"
 #include "game/ui/PopupScreen.h"
 #include "game/ui/ToastController.h"
 

@@ -112,7 +112,13 @@ TEST_F(LobbyTest, TheVideoOfferWaitsForAVideoOnlySoLongAndNeverHoldsUpALaterRefr
     Root().SaveData.PrivacyShown = true;
     Root().Settings.ShowTutorialOnStartUp = false;
     Root().Character->Experience = 10;
-    // The test's UI has no video card, so no video ever loads.
+    // A video closed early leaves none loaded.
+    ASSERT_TRUE(Root().AdVideoLoaded());
+    Root().ShowVideo(AdRewards::R2);
+    ASSERT_TRUE(RunUntil([&] { return World.Root().Find("video_card") != nullptr; }));
+    World.RunFor(0.5);
+    Tap(*World.Root().Find("video_card")->Find("close"));
+    ASSERT_TRUE(RunUntil([&] { return Root().IsVideoClosed; }));
     ASSERT_FALSE(Root().AdVideoLoaded());
 
     Lobby->Show();
@@ -240,6 +246,36 @@ TEST_F(LobbyTest, AWatchedStartVideoIsThankedForASecondLater) {
     ASSERT_TRUE(PopupIsOpen());
     EXPECT_EQ(Popup->Controls.ChestRewardText->GetText(), "Thanks for watching! Here is your reward.");
     EXPECT_EQ(Popup->Controls.ChestRewardCoinText->GetText(), "Coins: 100");
+}
+
+TEST_F(LobbyTest, APlayerWithExperienceIsOfferedAVideoOnceAndThankedForIt) {
+    SignIn();
+    Root().SaveData.PrivacyShown = true;
+    Root().Settings.ShowTutorialOnStartUp = false;
+    Root().Character->Experience = 10;
+    ASSERT_TRUE(Root().AdVideoLoaded());
+    Lobby->Show();
+    ASSERT_TRUE(RunUntil([&] { return PopupIsOpen(); }));
+    EXPECT_EQ(Popup->Controls.BtnRightLabel->GetText(), "Watch");
+
+    // Watched to its end, the video is rewarded, and the lobby says thanks a second after the reward.
+    Tap(Popup->Controls.BtnRight.GetNode());
+    ASSERT_TRUE(RunUntil([&] { return World.Root().Find("video_card") != nullptr; }));
+    ASSERT_TRUE(RunUntil([&] { return Root().LatestReward.has_value(); }));
+    EXPECT_FALSE(PopupIsOpen());
+    ASSERT_TRUE(RunUntil([&] { return PopupIsOpen(); }, LobbyScreen::kRewardNoticeDelay + 0.5));
+    EXPECT_EQ(Popup->Controls.ChestRewardText->GetText(), "Thanks for watching! Here is your reward.");
+    Tap(Popup->Controls.BtnRight.GetNode());
+    ASSERT_TRUE(RunUntil([&] { return !Lobby->IsBusy() && !PopupIsOpen(); }));
+
+    // Once per run of the game: a later return with a video loaded again offers nothing.
+    ASSERT_TRUE(RunUntil([&] { return Root().AdVideoLoaded(); }, 10));
+    StandInScreen& arsenal = StandIn(Manager->Screens.Arsenal, "Arsenal");
+    arsenal.Show();
+    arsenal.Close();
+    ASSERT_TRUE(RunUntil([&] { return !Lobby->IsBusy(); }));
+    World.RunFor(1);
+    EXPECT_FALSE(PopupIsOpen());
 }
 
 class OutdatedLobbyTest : public MenusTest {

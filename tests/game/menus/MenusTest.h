@@ -45,7 +45,7 @@ protected:
         World.Instantiate(World.Content()->Get<Template>("screens_preview"));
         Manager = Root().ScreenManager;
         Popup = Manager->Screens.Popup;
-        Lobby = Manager->Screens.Lobby;
+        Lobby = Manager->Screens.Lobby.As<LobbyScreen>();
         Chooser = Manager->Screens.MapChooser;
         World.Drive(fmt::format("texts {}", (Paths::Repository() / "tests/drive/game/texts_en.json").string()));
         World.RunFrames();
