@@ -5,6 +5,7 @@
 #include "game/core/Data.h"
 #include "game/core/GameController.h"
 #include "game/core/Profile.h"
+#include "game/locale/LocaleManager.h"
 #include "game/menus/LobbyScreen.h"
 #include "game/ui/ScreenManager.h"
 
@@ -47,6 +48,13 @@ DRIVER_COMMAND(signin) {
     await(root.StartRoutine(root.LoadUser(true, *user)), "The player");
     GameController::IsInit = true;
     return {{"player", root.Character->Id}, {"level", root.Character->Level}};
+}
+
+/// language CODE: the texts of that column of the table ("de", "zh-Hans-CN"), as a change in the settings shows them.
+DRIVER_COMMAND(language) {
+    LocaleManager::LoadLang(arguments.Rest());
+    driver.RunFrame();
+    return {};
 }
 
 /// lobby: shows the lobby's menu, as the lobby scene does once the start-up is over; its refresh starts with it.
