@@ -7,6 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/avatar/ArmorInfo.h"
 #include "game/avatar/CharacterEquipper.h"
+#include "game/avatar/CharacterEquipperHero.h"
 #include "game/core/AssetManager.h"
 #include "game/core/Config.h"
 #include "game/core/GameController.h"
@@ -306,6 +307,60 @@ TEST_F(CharacterEquipperTest, BundlesThatFailLeaveTheFigureBare) {
     EXPECT_FALSE(hero.Get("model").Require<render::MeshRenderer>().MainTexture);
     // Each failed download is logged.
     EXPECT_THAT(world.TakeErrors(), testing::Not(IsEmpty()));
+}
+
+/// The lobby's hero wears what the signed-in player has equipped, and changes with it.
+TEST_F(CharacterEquipperTest, TheLobbysHeroFollowsThePlayersEquipment) {
+    Node& lobbyHero = world.Instantiate(world.Content()->Get<Template>("lobby_hero"));
+    CharacterEquipper& equipper = lobbyHero.Require<CharacterEquipper>();
+    const auto skin = [&] { return lobbyHero.Get("model").Require<render::MeshRenderer>().MainTexture; };
+    const auto torso = [&] {
+        const Node& bone = lobbyHero.Get(CharacterEquipper::TorsoPath);
+        return bone.ChildCount() == 1 ? bone.Child(0).Name : fmt::format("{} pieces", bone.ChildCount());
+    };
+    world.RunFrames(3);
+    EXPECT_FALSE(equipper.Weapon);
+
+    const auto item = [](auto kind, std::string id, std::string asset) {
+        kind->Id = std::move(id);
+        kind->Asset = std::move(asset);
+        return kind;
+    };
+    const ItemPtr cork = item(std::make_shared<ItemArmor>(), "armor_1", "armor_cork");
+    const ItemPtr warden = item(std::make_shared<ItemArmor>(), "armor_4", "armor_warden");
+    const ItemPtr marla = item(std::make_shared<ItemSkin>(), "skin_2", "Marla");
+    root.Character = std::make_shared<Character>();
+    Inventory& inventory = root.Character->Inventory;
+    for (const ItemPtr& owned : {ItemPtr(root.Weapons[0]), ItemPtr(root.Weapons[3]), ItemPtr(root.Weapons[5]), cork,
+                                 warden, marla}) {
+        inventory.AddItem(owned, 0, 1);
+    }
+    const auto equip = [&](std::string_view id, ItemSlot slot) { inventory.Equip(*inventory.ItemById(id), slot); };
+    equip("knife", ItemSlot::Melee);
+    equip("heavy", ItemSlot::Heavy);
+    equip("grenade", ItemSlot::Grenade);
+    equip("armor_1", ItemSlot::Armor);
+
+    // The dearest weapon but a grenade, the default skin without one, and the armour.
+    Received<AssetManager::TextureRef> vesko;
+    AssetManager::GetSkin("Vesko", vesko);
+    RunUntil([&] { return equipper.Weapon && skin() && torso() == "armor_cork_Torso" && vesko; });
+    EXPECT_EQ(equipper.Weapon->Name, "he_test");
+    EXPECT_EQ(lobbyHero.Get("model").Require<render::Animator>().GetInteger("weapon type"), 3);
+    EXPECT_EQ(skin(), *vesko);
+
+    equip("heavy", ItemSlot::None);
+    equip("armor_4", ItemSlot::Armor);
+    equip("skin_2", ItemSlot::Skin);
+    RunUntil([&] { return equipper.Weapon && equipper.Weapon->Name == "me_test" && torso() == "armor_warden_Torso"; });
+    EXPECT_EQ(lobbyHero.Get("model").Require<render::Animator>().GetInteger("weapon type"), 0);
+    RunUntil([&] { return skin() && skin() != *vesko; });
+
+    equip("armor_4", ItemSlot::None);
+    equip("knife", ItemSlot::None);
+    RunUntil([&] { return torso() == "0 pieces" && !equipper.Weapon; });
+    EXPECT_EQ(Hand().ChildCount(), 0);
+    EXPECT_EQ(lobbyHero.Get(CharacterEquipper::PathToGun).ChildCount(), 0);
 }
 
 }  // namespace
