@@ -331,8 +331,8 @@ TEST_F(CharacterEquipperTest, TheLobbysHeroFollowsThePlayersEquipment) {
     const ItemPtr marla = item(std::make_shared<ItemSkin>(), "skin_2", "Marla");
     root.Character = std::make_shared<Character>();
     Inventory& inventory = root.Character->Inventory;
-    for (const ItemPtr& owned : {ItemPtr(root.Weapons[0]), ItemPtr(root.Weapons[3]), ItemPtr(root.Weapons[5]), cork,
-                                 warden, marla}) {
+    for (const ItemPtr& owned :
+         {ItemPtr(root.Weapons[0]), ItemPtr(root.Weapons[3]), ItemPtr(root.Weapons[5]), cork, warden, marla}) {
         inventory.AddItem(owned, 0, 1);
     }
     const auto equip = [&](std::string_view id, ItemSlot slot) { inventory.Equip(*inventory.ItemById(id), slot); };
