@@ -363,5 +363,25 @@ TEST_F(CharacterEquipperTest, TheLobbysHeroFollowsThePlayersEquipment) {
     EXPECT_EQ(lobbyHero.Get(CharacterEquipper::PathToGun).ChildCount(), 0);
 }
 
+TEST_F(CharacterEquipperTest, AFigureThatGoesMeanwhileIsLeftAlone) {
+    const RoutineHandle weapon = dresser.EquipWeapon("pistol");
+    // The routine only asks for the model.
+    EXPECT_TRUE(weapon.IsDone());
+    EXPECT_FALSE(weapon.HasFailed());
+    dresser.EquipArmor(std::optional<std::string>("armor_riveted"));
+    const RoutineHandle skin = dresser.EquipSkin("Marla");
+    hero.DestroyNow();
+
+    Received<TemplateRef> model;
+    Received<AssetManager::TextureRef> picture;
+    AssetManager::GetWeapon("pi_test", model);
+    AssetManager::GetSkin("Marla", picture);
+    RunUntil([&] { return model && picture && skin.IsDone(); });
+    world.RunFor(0.5);
+    // Nothing was made for it.
+    EXPECT_THAT(world.Root().Children(), testing::Each(testing::Field(&Node::Name, testing::Ne("pi_test"))));
+    EXPECT_THAT(world.Root().Children(), testing::Each(testing::Field(&Node::Name, testing::Ne("armor_riveted"))));
+}
+
 }  // namespace
 }  // namespace tarnwick
