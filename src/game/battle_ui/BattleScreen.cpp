@@ -12,6 +12,7 @@
 #include "game/battle_ui/BattlePauseScreenTab.h"
 #include "game/battle_ui/BattleTeamScreenTab.h"
 #include "game/battle_ui/BattleView.h"
+#include "game/battle_ui/BattleViewBridge.h"
 #include "game/battle_ui/TouchControls.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GameController.h"
@@ -42,6 +43,14 @@ BattleTab BattleScreen::CurrentTabKind() const {
     if (CurrentTab == Handle<Tab>(Controls.DmEndTab)) return BattleTab::DmEnd;
     if (CurrentTab == Handle<Tab>(Controls.DuelTab)) return BattleTab::Duel;
     return BattleTab::Levelup;
+}
+
+void BattleScreen::OnCreate() {
+    ConnectBattleScreen(*this);
+}
+
+void BattleScreen::OnUpdate() {
+    RefreshBattleView();
 }
 
 void BattleScreen::OnEnable() {

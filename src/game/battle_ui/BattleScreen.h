@@ -85,6 +85,8 @@ public:
 protected:
     std::vector<Handle<Tab>> TabsGet() override;
     void Describe(FieldTable& fields) override;
+    void OnCreate() override;
+    void OnUpdate() override;
     void OnEnable() override;
     void OnDisable() override;
 
