@@ -8,8 +8,9 @@
 
 namespace tarnwick::drive {
 
-/// language [CODE]: the table of that language ("en", "de", "zh" or "zh-Hans-CN", ...) from the localisation file
-/// that the build made, taken as the game takes it after the download. Without a code it lists the languages.
+/// language [CODE]: the texts of that language ("en", "de", "zh" or "zh-Hans-CN", ...), as a change in the settings
+/// shows them. Before the game has downloaded the localisation file, the one that the build made is taken as the game
+/// takes it after the download. Without a code it lists the languages.
 DRIVER_COMMAND(language) {
     const std::string word = arguments.Rest();
     std::vector<std::string> columns;

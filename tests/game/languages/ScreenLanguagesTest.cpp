@@ -9,6 +9,7 @@
 #include "engine/widgets/ScrollView.h"
 #include "engine/widgets/Text.h"
 #include "engine/widgets/TextLayout.h"
+#include "game/core/Data.h"
 #include "game/locale/LocaleManager.h"
 #include "support/PaintedWorld.h"
 
@@ -142,12 +143,15 @@ protected:
             World = &_plain.emplace(OpenTestContent());
             World->Get<input::Device>().ScreenSize = size;
         }
+        // The build's own table, whatever an earlier test left.
+        Data::LocalizationData = nullptr;
         World->Drive("screens");
         World->Drive("language " + LocaleColumn(language));
     }
     ~ScreenLanguagesTest() override {
         _painted.reset();
         _plain.reset();
+        Data::LocalizationData = nullptr;
         LocaleManager::Reset();
     }
 
