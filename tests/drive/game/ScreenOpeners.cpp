@@ -1,8 +1,13 @@
 #include "drive/game/ScreenOpeners.h"
 
 #include "drive/game/ScreenCommands.h"
+#include "engine/scene/Template.h"
+#include "engine/widgets/Text.h"
 #include "game/backend/Client.h"
 #include "game/core/GameController.h"
+#include "game/core/LoadingController.h"
+#include "game/locale/Locale.h"
+#include "game/locale/LocaleManager.h"
 #include "game/ui/ScreenManager.h"
 
 namespace tarnwick::drive {
@@ -16,9 +21,43 @@ void LoseSession(Driver& driver) {
     driver.RunFrame();
 }
 
+/// The overlay as start-up shows it when a download fails, with the longest of the hints.
+void ShowLoading(Driver& driver) {
+    World& world = driver.GetWorld();
+    if (!LoadingController::Instance) world.Instantiate(world.Content()->Get<Template>("loading_preview"));
+    LoadingController::StartLoading();
+    driver.RunFrame();
+    LoadingController& loading = *LoadingController::Instance;
+    loading.HelpTextTop->SetText(Locale::loading_no_internet());
+    std::vector<std::string> hints = LocaleManager::HelpTexts(true);
+    std::ranges::copy(LocaleManager::HelpTexts(false), std::back_inserter(hints));
+    if (hints.empty()) return;
+    loading.HelpText->SetText(
+        *std::ranges::max_element(hints, {}, [](const std::string& hint) { return hint.size(); }));
+}
+
+/// The lobby's menu once its privacy notice has been read.
+void ShowLobby(Driver&) {
+    GameController& root = GameController::Instance();
+    root.SaveData.PrivacyShown = true;
+    Manager().Screens.Lobby->Show();
+}
+
+/// The lobby as a player meets it the first time.
+void ShowLobbyFirstTime(Driver&) {
+    GameController::Instance().SaveData.PrivacyShown = false;
+    Manager().Screens.Lobby->Show();
+}
+
 std::vector<ScreenOpener> MakeOpeners() {
     std::vector<ScreenOpener> openers = {
         {"session_loss", LoseSession},
+        {"no_connection", [](Driver&) { GameController::Instance().OnNoConnection(); }},
+        {"connection_lost", [](Driver&) { GameController::Instance().OnConnectionLost(); }},
+        {"loading", ShowLoading},
+        {"lobby", ShowLobby, true},
+        {"lobby_privacy", ShowLobbyFirstTime, true},
+        {"map_chooser", [](Driver&) { Manager().Screens.MapChooser->Show(); }, true},
     };
     for (const std::string& kind : PopupKinds()) {
         openers.push_back({"popup_" + kind, [kind](Driver&) {

@@ -15,6 +15,8 @@ struct ScreenOpener {
     std::string Name;
     /// Runs after "screens"; the frames that follow bring it up.
     std::function<void(Driver&)> Open;
+    /// It needs a player signed in to a host, as "signin" does, for what the screen asks the host.
+    bool SignsIn = false;
 };
 
 /// Every screen and every way of showing one, which the driver's "open" and the nine-language test go through.

@@ -5,13 +5,17 @@
 #include "engine/input/Device.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/Font.h"
+#include "engine/widgets/Graphic.h"
 #include "engine/widgets/Inspection.h"
 #include "engine/widgets/ScrollView.h"
 #include "engine/widgets/Text.h"
 #include "engine/widgets/TextLayout.h"
 #include "game/core/Data.h"
+#include "game/core/LaunchOptions.h"
 #include "game/locale/LocaleManager.h"
 #include "support/PaintedWorld.h"
+#include "support/TemporaryFolder.h"
+#include "support/TestHost.h"
 
 namespace tarnwick {
 namespace {
@@ -57,6 +61,21 @@ bool IsInScrollView(const Rect& rect) {
     return false;
 }
 
+/// The nearest node above that covers the window and catches presses, such as the dim behind a panel: what lies in
+/// front of it hides what lies behind it, so only texts of the same layer can lie on each other.
+const Node* LayerOf(const Rect& rect, glm::ivec2 screen) {
+    for (const Rect* above = rect.ParentRect(); above; above = above->ParentRect()) {
+        const auto* graphic = above->GetNode().FindComponent<widgets::Graphic>();
+        if (!graphic || !graphic->IsEnabled() || !graphic->IsRaycastTarget) continue;
+        const Box box = above->ScreenBox();
+        if (glm::all(glm::lessThanEqual(box.Min, Vector2(kTouching))) &&
+            glm::all(glm::greaterThanEqual(box.Max, Vector2(screen) - kTouching))) {
+            return &above->GetNode();
+        }
+    }
+    return nullptr;
+}
+
 bool Contains(const Box& outer, const Box& inner) {
     return glm::all(glm::lessThanEqual(outer.Min - kTouching, inner.Min)) &&
            glm::all(glm::lessThanEqual(inner.Max, outer.Max + kTouching));
@@ -73,7 +92,9 @@ std::vector<std::string> TextFaults(World& world, glm::ivec2 screen) {
     std::vector<std::string> faults = widgets::TextProblems(world);
     struct Shown {
         const Text* Text;
+        /// What shows of its letters.
         Box Ink;
+        const Node* Layer;
     };
     std::vector<Shown> shown;
     for (Rect* rect : widgets::VisibleRects(world)) {
@@ -90,20 +111,23 @@ std::vector<std::string> TextFaults(World& world, glm::ivec2 screen) {
         if (isShortened) faults.push_back(fmt::format("{}: \"{}\" is shortened", path, words));
         const std::optional<Box> ink = InkBox(*text);
         if (!ink) continue;
-        if (!IsInScrollView(*rect) && !Contains(ShownArea(*rect, screen), *ink)) {
+        const Box area = ShownArea(*rect, screen);
+        if (!IsInScrollView(*rect) && !Contains(area, *ink)) {
             faults.push_back(fmt::format("{}: \"{}\" is cut off", path, words));
         }
+        const Shown seen{text, ink->Intersection(area), LayerOf(*rect, screen)};
         for (const Shown& other : shown) {
-            if (Overlap(other.Ink, *ink)) {
+            if (other.Layer == seen.Layer && Overlap(other.Ink, seen.Ink)) {
                 faults.push_back(fmt::format("{}: \"{}\" lies on {}: \"{}\"", path, words, other.Text->GetNode().Path(),
                                              other.Text->GetText()));
             }
         }
-        shown.push_back({text, *ink});
+        shown.push_back(seen);
     }
     return faults;
 }
 
+/// A text behind a dim is hidden by what lies in front, so it is no fault that the two meet.
 TEST(TextFaults, AreFoundWhereThePlayerWouldSeeThem) {
     TestWorld world;
     world.Get<input::Device>().ScreenSize = {1280, 720};
@@ -117,6 +141,10 @@ TEST(TextFaults, AreFoundWhereThePlayerWouldSeeThem) {
           <Text Text="A long way to go for a word" Wrap="false" MinSize="28" Ellipsis="true"/></node>
         <node name="mask"><Rect Anchor="left" Position="250 -200" Size="100 60"/><Mask/>
           <node name="masked" style="ui_text"><Rect Size="300 60"/><Text Text="Hidden part"/></node></node>
+        <node name="behind" style="ui_text"><Rect Anchor="bottom-left" Size="300 60"/><Text Text="Behind"/></node>
+        <node name="dim"><Rect/><Image Color="#000" Alpha="0.7"/>
+          <node name="front" style="ui_text"><Rect Anchor="bottom-left" Size="300 60"/><Text Text="In front"/></node>
+        </node>
       </node>)");
     world.RunFrames();
     const std::vector<std::string> faults = TextFaults(world, {1280, 720});
@@ -129,6 +157,16 @@ TEST(TextFaults, AreFoundWhereThePlayerWouldSeeThem) {
 }
 
 using Case = std::tuple<LocaleCode, glm::ivec2, drive::ScreenOpener>;
+
+}  // namespace
+
+namespace drive {
+void PrintTo(const ScreenOpener& opener, std::ostream* out) {
+    *out << opener.Name;
+}
+}  // namespace drive
+
+namespace {
 
 /// Every screen, in every language, at every shape of screen, as the game's own table has the texts. With
 /// TARNWICK_SHOTS=folder each is also drawn and written there, as LANGUAGE_WxH_OPENER.png.
@@ -146,11 +184,19 @@ protected:
         // The build's own table, whatever an earlier test left.
         Data::LocalizationData = nullptr;
         World->Drive("screens");
+        if (opener.SignsIn) {
+            _host.emplace();
+            auto& options = World->Get<LaunchOptions>();
+            options.DataFolder = _profiles.Path();
+            options.Server = _host->Address();
+            World->Drive("signin");
+        }
         World->Drive("language " + LocaleColumn(language));
     }
     ~ScreenLanguagesTest() override {
         _painted.reset();
         _plain.reset();
+        _host.reset();
         Data::LocalizationData = nullptr;
         LocaleManager::Reset();
     }
@@ -166,6 +212,8 @@ protected:
 
 private:
     std::filesystem::path _shots;
+    std::optional<TestHost> _host;
+    TemporaryFolder _profiles;
     std::optional<PaintedWorld> _painted;
     std::optional<TestWorld> _plain;
 };
