@@ -143,6 +143,9 @@ void Window::ApplyRequests(const Device& device) {
     if (std::exchange(_keepsScreenAwake, device.KeepsScreenAwake) != device.KeepsScreenAwake) {
         _keepsScreenAwake ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
     }
+    if (std::exchange(_isFullScreen, device.IsFullScreen) != device.IsFullScreen && !_isOffscreen) {
+        SDL_SetWindowFullscreen(_window.get(), _isFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
     if (const auto before = std::exchange(_textCaret, device.TextCaret); before != _textCaret) {
         if (!_textCaret) return SDL_StopTextInput();
         SDL_Rect caret{static_cast<int>(_textCaret->x), device.ScreenSize.y - static_cast<int>(_textCaret->y), 1, 1};

@@ -49,6 +49,7 @@ private:
     bool _isOffscreen;
     bool _isCursorCaptured = false;
     bool _keepsScreenAwake = false;
+    bool _isFullScreen = false;
     std::optional<Vector2> _textCaret;
 };
 

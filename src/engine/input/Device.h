@@ -23,6 +23,8 @@ struct Device : System {
     /// Set while an input field is edited: where an input method shows its candidates, in pixels.
     std::optional<Vector2> TextCaret;
     bool KeepsScreenAwake = false;
+    /// The window covers the whole screen.
+    bool IsFullScreen = false;
     /// Frames a second; 0 is no limit.
     int TargetFrameRate = 0;
     bool IsQuitting = false;
