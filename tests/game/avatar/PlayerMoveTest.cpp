@@ -4,6 +4,8 @@
 #include "engine/physics/Arena.h"
 #include "engine/physics/CharacterBody.h"
 #include "engine/render/Camera.h"
+#include "engine/widgets/TouchControls.h"
+#include "game/core/LaunchOptions.h"
 
 namespace tarnwick {
 namespace {
@@ -183,6 +185,30 @@ TEST_F(PlayerMoveTest, OnALadderForwardClimbsWhileLookingUpAndDescendsOtherwise)
     World.RunFor(0.05);
     Hold(input::Key::Space, false);
     EXPECT_EQ(Move->LadderState, PlayerLadderState::None);
+}
+
+TEST_F(PlayerMoveTest, OnAPhoneTheStickWalksUntilItIsLetGoOrTheMovementStops) {
+    World.Get<LaunchOptions>().IsTouch = true;
+    auto& stick = World.Make(R"(<node name="stick"><MoveJoystick/></node>)").Require<widgets::MoveJoystick>();
+    Spawn();
+    stick.OnMove(Vector2(0, 0.5f));
+    World.RunFor(1);
+    EXPECT_NEAR(Feet().z, 3, 0.1f);
+    stick.OnMoveEnd();
+    World.RunFor(0.5);
+    EXPECT_NEAR(Feet().z, 3, 0.1f);
+    EXPECT_FALSE(Walking);
+
+    stick.OnMove(Vector2(1, 0));
+    World.RunFor(0.5);
+    EXPECT_NEAR(Feet().x, 3, 0.2f);
+    // Death switches the movement off, and the stick with it.
+    Move->SetEnabled(false);
+    const float stopped = Feet().x;
+    World.RunFor(0.5);
+    Move->SetEnabled(true);
+    World.RunFor(0.5);
+    EXPECT_NEAR(Feet().x, stopped, 0.15f);
 }
 
 }  // namespace
