@@ -207,6 +207,19 @@ private:
     }
 
     bool runMarker(Arguments& arguments, const Scope& scope) {
+        if (arguments.Command() == "spot") {
+            // `spot NAME X Y Z` with pitch, yaw and roll.
+            Point point{.Name = arguments.Word(), .Origin = arguments.Origin()};
+            point.Position = scope.Placement * Vector4(arguments.Point(), 1);
+            const Vector3 angles{arguments.Option("pitch", 0.0f), arguments.Option("yaw", 0.0f),
+                                 arguments.Option("roll", 0.0f)};
+            const glm::mat3 turn = glm::mat3(scope.Placement) * glm::mat3_cast(Euler(angles));
+            if (glm::determinant(turn) < 0) arguments.Fail("a spot cannot be mirrored");
+            point.Rotation =
+                glm::quat_cast(glm::mat3(glm::normalize(turn[0]), glm::normalize(turn[1]), glm::normalize(turn[2])));
+            _map.Points.push_back(std::move(point));
+            return true;
+        }
         if (arguments.Command() == "climb") {
             _map.Ladders.push_back({place(arguments, scope), arguments.Option("height", 0.0f)});
             if (_map.Ladders.back().Height <= 0) arguments.Fail("a ladder needs a height");

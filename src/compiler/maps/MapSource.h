@@ -39,6 +39,14 @@ struct Elevator : Place {
     std::vector<Solid> Cage;
 };
 
+/// A named spot of a model, such as a weapon's muzzle. Maps have none.
+struct Point {
+    std::string Name;
+    Vector3 Position;
+    Quaternion Rotation = kNoRotation;
+    std::string Origin;
+};
+
 struct Lamp {
     Vector3 Position;
     Vector3 Light;
@@ -70,6 +78,7 @@ struct MapSource {
     std::vector<Marker> Markers;
     std::vector<Ladder> Ladders;
     std::vector<Elevator> Elevators;
+    std::vector<Point> Points;
 };
 
 /// Gives the text of a file, by its path within the content folder.

@@ -1,4 +1,5 @@
 #include "game/core/GameController.h"
+#include "game/battle/RealtimeClient.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Device.h"
@@ -47,6 +48,7 @@ void GameController::Describe(FieldTable& fields) {
     fields("MessageTextTemplate", MessageTextTemplate);
     fields("MessageTextHolder", MessageTextHolder);
     fields("BattleTemplate", BattleTemplate);
+    fields("RealtimeClient", RealtimeClient);
     fields("SoonTemplate", SoonTemplate);
     fields("VideoTemplate", VideoTemplate);
     fields("ControlsToAlpha", ControlsToAlpha);

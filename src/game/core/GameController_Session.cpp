@@ -75,8 +75,10 @@ void GameController::SetFps() {
 }
 
 void GameController::OnNoConnection() {
-    ReconnectButton->SetInteractable(true);
     LoadingController::StopLoading();
+    // A root object made on demand, outside the game's scenes, has no panels to show.
+    if (!NoConnection) return;
+    ReconnectButton->SetInteractable(true);
     NoConnection->SetActive(true);
     GetWorld().Get<input::Device>().IsCursorCaptured = false;
 }
@@ -102,6 +104,7 @@ Routine GameController::reconnect() {
 void GameController::OnConnectionLost() {
     if (_loadingLobby) return;
     IsInit = false;
+    if (!ConnectionLost) return;
     ConLostOkButton->SetInteractable(true);
     ConnectionLost->SetActive(true);
     GetWorld().Get<input::Device>().IsCursorCaptured = false;
@@ -115,7 +118,7 @@ void GameController::ReturnToLobby() {
 
 void GameController::OnLobbyLoaded() {
     _loadingLobby = false;
-    ConnectionLost->SetActive(false);
+    if (ConnectionLost) ConnectionLost->SetActive(false);
 }
 
 }  // namespace tarnwick

@@ -129,9 +129,7 @@ TEST_F(ScreensTest, TheGoldButtonWaitsForAVideo) {
     Run(Popup->ShowChestsReward(2, 300, 5, [&] { requested = true; }, false));
     const auto& gold = Popup->Controls.BtnGold;
     EXPECT_TRUE(gold.GetNode().IsActive());
-    EXPECT_FALSE(gold->IsInteractable());
-    World.RunFor(PopupScreen::kAdChecks * PopupScreen::kAdCheckSeconds + 1);
-    EXPECT_FALSE(gold->IsInteractable()) << "no video loads without a root object's ad service";
+    EXPECT_TRUE(gold->IsInteractable()) << "the root object's stand-in video is ready from the start";
 
     Run(Popup->ShowChestsReward(1, 300, 5, [&] { requested = true; }, true));
     EXPECT_FALSE(gold.GetNode().IsActive());

@@ -1,0 +1,282 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "engine/base/Error.h"
+#include "engine/net/Room.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Template.h"
+#include "game/backend/BattleModes.h"
+#include "game/backend/BattleRecords.h"
+#include "game/battle/BattleEnums.h"
+#include "game/battle/BattlePlayerModel.h"
+#include "game/battle/BattleTeamsModel.h"
+
+namespace tarnwick {
+
+namespace net {
+class NetworkView;
+}
+namespace widgets {
+class CanvasGroup;
+}
+struct InventoryItem;
+class BasePlayerController;
+class PlayerController;
+class RealtimeClient;
+
+/// A player that announced its entering: who, in which skin, under which name, with which avatar view.
+struct PlayerNetworkInfo {
+    net::MemberPtr Player;
+    std::string SkinAssetName;
+    std::string Name;
+    int ViewId = 0;
+};
+
+/// What the battle object tells the battle screen, and asks of the avatars. The screens and the avatars set these
+/// when they load; each one that is not set does nothing, so the round runs without either.
+struct BattleSeams {
+    std::function<void(RoomState, PlayerNetworkState)> UpdateState;
+    std::function<void()> ShowScreen;
+    std::function<void(const BattleResult&)> ShowResult;
+    std::function<void(const std::string&, bool, const std::string&, bool, WeaponType, bool)> ShowKillEvent;
+    std::function<void(const std::vector<BattleActions>&)> ShowBattleActions;
+    std::function<void()> UpdateWeaponButtons;
+    std::function<void()> DuelSetItems;
+    std::function<void()> OnExitBattle;
+    /// The screen manager's CloseAll; the lobby's routines stop and its screen returns with ShowLobby.
+    std::function<void()> CloseAllScreens;
+    std::function<void()> StopLobbyRoutines;
+    std::function<void()> ShowLobby;
+    std::function<void()> ClosePopup;
+    /// Readies the local avatar on its new node: init with the record and load its weapon.
+    std::function<void(Node&, const BattlePlayerModelPtr&)> InitLocalAvatar;
+    /// Readies a puppet on its new node and hangs its name plate (NetworkUITemplate under NetworkUIHolder); the
+    /// result ends when it is ready.
+    std::function<RoutineHandle(Node&, int actorId)> InitPuppet;
+    /// The local avatar stands outside the play area: it dies by its own hand.
+    std::function<void()> LeftPlayArea;
+    /// The local avatar's actions that the battle object's input asks for.
+    std::function<void()> Shoot, Reload, ThrowGrenade, UseMedkit, DieAlone;
+    std::function<void(ItemSlot)> LoadWeaponInSlot;
+};
+
+/// The battle object, one per battle scene, reached through Instance.
+///
+/// It keeps the local player's state and record, every player's record by actor number, the teams and the map's
+/// spawn points, and speaks to the room through the remote calls on its view (id 1). The master client alone writes
+/// the room properties; every client writes only its own record. Its topics have a file each: BattleController
+/// (set-up), _Round (round state and the master's start), _Spawn (joining, entering, spawning, leaving), _Report
+/// (round end, report and reward) and _Services (the per-frame update and the relays).
+class BattleController : public Component {
+public:
+    static constexpr double RespawnDelay = 15;
+    static constexpr double RespawnButtonDelay = 5;
+    static constexpr double AutoEnterDelay = 40;
+    /// Seconds between two passes of the state poll, and of the waits for the teams.
+    static constexpr double kPollInterval = 0.5;
+    /// Seconds that a non-master waits for "EndRoundRpc" before it ends the round itself.
+    static constexpr double kEndRoundWait = 5;
+    /// Seconds that an entering player waits during a warm-up before it asks.
+    static constexpr double kWarmUpEnterWait = 3;
+    /// Seconds after a member left before its record goes.
+    static constexpr double kLeaveDelay = 1;
+    static constexpr int kViewId = 1;
+
+    static inline Handle<BattleController> Instance;
+    static inline tarnwick::MapInfo MapInfo;
+    static inline BattleModeInfo ModeInfo;
+    static inline std::string RoomId;
+    static inline bool DisableSelfDamage = false;
+    static inline BattleSeams Seams;
+
+    // Authored on the battle template.
+    std::vector<TemplateRef> CharTemplates;
+    std::vector<TemplateRef> EffectTemplates;
+    Handle<Node> MobileMoveControls;
+    std::vector<Handle<widgets::CanvasGroup>> ControlsToAlpha;
+    std::vector<Handle<Node>> ControlsToScale;
+    TemplateRef NetworkUITemplate;
+    Handle<Node> NetworkUIHolder;
+    float GrenadeDynamicFriction = 10, GrenadeStaticFriction = 0.6f, GrenadeForce = 15, GrenadeMove = 0.5f,
+          GrenadeAngle = 20;
+
+    // Filled at run time.
+    TemplateRef GrenadeTemplate;
+    std::vector<Handle<Node>> _spawnPoints, _spawnPointsOther;
+    Handle<RealtimeClient> _realtimeClient;
+    Handle<net::NetworkView> _networkView;
+    int _viewId = 0;
+    std::map<int, BattlePlayerModelPtr> PlayerModels;
+    std::map<int, Handle<BasePlayerController>> PlayerControllers;
+    int RoundLenght = 0;
+    float TimeLeft = -1;
+    Handle<tarnwick::PlayerController> PlayerController;
+    bool DisableMouseGrab = false;
+    std::vector<PlayerNetworkInfo> _playerNetworkInfoList;
+    BattleTeamsModel Teams;
+    BattlePlayerModelPtr PlayerModel;
+    Handle<physics::BoxCollider> PlayBox;
+    double PrewarmTimerStart = 0;
+    double SpawnedTime = 0;
+    bool IsShooting = false, IsJumping = false, IsReloading = false, IsAiming = false;
+
+    PlayerNetworkState State() const { return _state; }
+    void SetState(PlayerNetworkState value);
+    RoomState GetRoomState() const { return _roomState; }
+    void SetRoomState(RoomState value);
+
+    // Room properties.
+    template <class T>
+    T NetworkPropGet(const std::string& key) const;
+    void NetworkPropSet(const std::string& key, const net::Value& value);
+    double RoomStart() const { return NetworkPropGet<double>("start"); }
+    void SetRoomStart(double value) { NetworkPropSet("start", value); }
+    double RoomEnd() const { return NetworkPropGet<double>("end"); }
+    void SetRoomEnd(double value) { NetworkPropSet("end", value); }
+    std::optional<BattleTeamsModel> TeamProp() const;
+    void SetTeamProp(BattleTeamsModel& value);
+    void SetRoomOpened(bool value);
+    bool IsMaster() const;
+    /// The local member; null outside a room.
+    net::MemberPtr LocalPlayer() const;
+
+    // Remote calls. The last parameter is the sender.
+    void PlayerJoinedRPC(int viewID, std::string skinAssetName, std::string userName, int teamId,
+                         const net::MemberPtr& sender);
+    void StartBattleAndEnterRpc(const net::MemberPtr& sender);
+    void PlayerEnteredRPC(int viewID, std::string skinAssetName, std::string userName, const net::MemberPtr& sender);
+    void SpawnPlayerRPC(int viewID, std::string skinAssetName, std::string userName, int playerId,
+                        const net::MemberPtr& sender);
+    void ReSpawnPlayerIfEnteredRPC(int viewID, std::string skinAssetName, std::string userName, int playerId,
+                                   const net::MemberPtr& sender);
+    void EndRoundRpc(const net::MemberPtr& sender);
+    void debugEndRoundAll(const net::MemberPtr& sender);
+    void debugEndRound(const net::MemberPtr& sender);
+    void RegisterKillEventRPC(int sourceId, int targetId, WeaponType weaponType);
+    void RegisterAssist();
+    void RegisterPointEventRPC(bool reCapture, bool defend);
+    void RegisterTeamPointPointsRPC(int teamId, int point);
+    void RegisterFlagCaptureEventRPC(int teamId);
+    void RegisterFlagEventRPC(bool capture, bool defend, bool assist);
+    void RegisterFlagAssistEventRPC(int teamId, int actorId);
+
+    // Entering and spawning.
+    void EnterBattle();
+    void SpawnLocalPlayer(Node* player);
+    Handle<Node> _SpawnpointGet() const;
+    void MovePlayerOnRespawn(Node& player);
+    /// The node of a spawned avatar; empty when there is none.
+    Handle<Node> AvatarNodeGet(int actorId) const;
+
+    // Round end.
+    void ExitBattle();
+    void _debugRequestRoundEnd();
+
+    // Services.
+    void SetGrabControls(bool value);
+    void ThrowGrenade();
+    /// Spends one on the backend, and then one here whatever the reply.
+    RoutineHandle SpendItem(std::shared_ptr<InventoryItem> item);
+    /// Throws unless exactly one of EffectTemplates has the name. Bullets come from a pool.
+    Node& CreateProjectile(const std::string& name);
+    void DestroyProjectile(Node& projectile, const std::string& name);
+    void SendKillEvent(int sourceId, int targetId, WeaponType weaponType);
+    void SendAssists(const std::vector<int>& actorIds);
+    void SendPointEvent(int actorId, bool reCapture, bool defend);
+    void SendTeamPointPoints(int teamId, int point);
+    void SendFlagCaptureEvent(int teamId);
+    void SendFlagEvent(int actorId, bool capture, bool defend, bool assist);
+    void SendFlagAssistsEvent(int teamId, int actorId);
+    /// The flag assists that a death earns in capture-the-flag; nothing while the map has no flags.
+    void SendFlagAssistsFor(const BattlePlayerModel& dead, const BattlePlayerModel& killer);
+    void ResetMap();
+    static BattlePlayerModelPtr PlayerModelGet(int actorId);
+    static Handle<BasePlayerController> PlayerControllerGet(int actorId);
+    /// Whether a capture point reports the player as capturing; false while the map has none.
+    static bool IsPlayerCapturing(int actorId);
+
+    /// The result that the last poll applied.
+    std::optional<BattleResult> LastResult;
+
+protected:
+    void Describe(FieldTable& fields) override;
+    void OnCreate() override;
+    void OnStart() override;
+    void OnUpdate() override;
+    void OnDestroy() override;
+
+private:
+    Routine setUp();
+    Routine loadPlayerWeapons();
+    Routine loadMap();
+    void InitNetwork();
+    void ApplyControlsLayout();
+    Routine spendItem(std::shared_ptr<InventoryItem> item);
+    void _UpdateBattleState();
+    void CleanUp();
+    Routine updateStates();
+    /// A non-master's copy of the master's "state".
+    void ReadRoomState();
+    Routine startBattleAndEnterAsync();
+    Routine battleStartOperation();
+    /// A new master's end of a round start that the old master began.
+    Routine carryOnRoundStart();
+    Routine enterBattleAsync();
+    Routine spawnNetworkPlayer(int viewID, std::string skinAssetName, int playerId);
+    void OnMemberLeft(const net::MemberPtr& member);
+    void OnMemberPropertiesChanged(const net::MemberPtr& member);
+    void MergeRecord(const net::MemberPtr& member);
+
+    Routine sendEndRoundAsync();
+    Routine endRoundWait();
+    void EndRound();
+    Routine endRound();
+    Routine battleEndOperation();
+    Routine battleFinishOperation();
+    /// The round-end test of the frame; true when the rest of the frame is to be skipped.
+    bool CheckRoundEnd();
+    void UpdateTimeLeft();
+    bool IsInPlayBox(Vector3 position) const;
+
+    /// Null outside a room.
+    const net::Properties* CurrentRoomProperties() const;
+    /// Whether the sender of a call that only the master sends is the master.
+    bool IsFromMaster(const net::MemberPtr& sender, std::string_view call) const;
+
+    PlayerNetworkState _state = PlayerNetworkState::None;
+    RoomState _roomState = RoomState::None;
+    std::recursive_mutex _endRoundLock;
+    /// Whether an end sequence (the master's close, or the wait, or the end routine) runs.
+    bool _isEnding = false;
+    bool _isClosingRound = false;
+    /// The "start" of the last round that this client ended.
+    std::optional<double> _endedRoundStart;
+    std::map<int, Handle<Node>> _avatarNodes;
+    /// Bullets that are back and may fly again.
+    std::vector<Handle<Node>> _bulletPool;
+};
+
+template <class T>
+T BattleController::NetworkPropGet(const std::string& key) const {
+    const auto room = CurrentRoomProperties();
+    if (!room) return T{};
+    const auto found = room->find(key);
+    if (found == room->end()) return T{};
+    if constexpr (std::is_same_v<T, double>) {
+        if (const auto* number = std::get_if<double>(&found->second)) return *number;
+        if (const auto* number = std::get_if<int>(&found->second)) return *number;
+        if (const auto* number = std::get_if<float>(&found->second)) return *number;
+    } else {
+        if (const auto* value = std::get_if<T>(&found->second)) return *value;
+    }
+    throw Error("The room property {} is not of the expected kind", key);
+}
+
+}  // namespace tarnwick

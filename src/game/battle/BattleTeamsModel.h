@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "game/backend/BattleModes.h"
+
+namespace tarnwick {
+
+class BattlePlayerModel;
+class FieldVisitor;
+
+/// One team. Totals are summed from the battle object's records when they are asked for, plus what departed
+/// players had.
+struct BattleTeamModel {
+    int Id = 0;
+    int Left = 0;
+    int SavedKills = 0;
+    int SavedScores = 0;
+    int SavedDeaths = 0;
+    /// Capture-point points, or flag captures.
+    int PointFlagPoints = 0;
+
+    /// The records of the battle object, or else of `models`, whose TeamId is Id.
+    std::vector<std::shared_ptr<BattlePlayerModel>> Models() const;
+    int TotalKills() const;
+    int TotalScores() const;
+    int TotalDeaths() const;
+    int VictoryPoints() const;
+
+    void RemovePlayer(const BattlePlayerModel& model);
+    void Reset();
+    void Fields(FieldVisitor& field);
+};
+
+/// The teams of one room, which the master publishes as the room property "teams". Modes without teams have none,
+/// and each player's TeamId is its own actor number.
+struct BattleTeamsModel {
+    std::optional<std::vector<BattleTeamModel>> Teams;
+    BattleModeInfo Mode;
+    int ModeId = 0;
+
+    void Init(const BattleModeInfo& mode);
+    /// The team for a joining player, from the battle object's records.
+    int TeamIdGet(const BattlePlayerModel& model) const;
+    /// Null without teams, for 0 and past the count. Throws for a negative id.
+    BattleTeamModel* TeamGet(int teamId);
+    void RemovePlayer(const BattlePlayerModel& model);
+    void Reset();
+
+    /// The text of the room property.
+    std::string ToText();
+    /// Null for an absent, empty or undecodable text, or one that names no known mode.
+    static std::optional<BattleTeamsModel> FromText(const std::string& text);
+
+    void Fields(FieldVisitor& field);
+};
+
+}  // namespace tarnwick

@@ -1,0 +1,71 @@
+#include "engine/base/Log.h"
+#include "game/battle/BattleController.h"
+#include "game/battle/RealtimeClient.h"
+#include "game/core/AssetManager.h"
+#include "game/core/Config.h"
+#include "game/core/GameController.h"
+#include "game/core/LoadingController.h"
+
+namespace tarnwick {
+
+void GameController::StartBattle(MapInfo mapInfo, BattleModeInfo modeInfo) {
+    if (BattleController::Seams.StopLobbyRoutines) BattleController::Seams.StopLobbyRoutines();
+    StartRoutine(startBattleAsync(std::move(mapInfo), std::move(modeInfo)));
+}
+
+Routine GameController::startBattleAsync(MapInfo mapInfo, BattleModeInfo modeInfo) {
+    AssetManager& assets = AssetManager::Instance();
+    if (_loadedMap) {
+        assets.UnloadBundle(_loadedMap->File);
+        assets.UnloadBundle(_loadedMap->File + "_assets");
+    }
+    LoadingController::StartLoading();
+
+    std::optional<std::string> mapId;
+    if (Config::IsDebug() && Config::OverrideMap) {
+        if (*Config::OverrideMap != MapInfo::Random().ID) mapId = Config::OverrideMap;
+    } else if (!mapInfo.IsRandom) {
+        mapId = mapInfo.ID;
+    }
+
+    std::optional<nlohmann::json> room;
+    co_await Client->RoomGet(mapId, modeInfo.Mode, [&room](nlohmann::json reply) { room = std::move(reply); });
+    if (!room || !room->is_object()) throw Error("The room reply is not an object");
+    const std::string roomId = room->value("roomId", "");
+    const std::string repliedMap = room->value("mapId", "");
+    const auto launched = std::ranges::find_if(MapInfos, [&](const MapInfo& map) { return map.ID == repliedMap; });
+    if (roomId.empty() || launched == MapInfos.end()) {
+        throw Error("The room reply names the room \"{}\" and the unknown map \"{}\"", roomId, repliedMap);
+    }
+    mapInfo = *launched;
+
+    if (BattleController::Instance) BattleController::Instance->GetNode().Destroy();
+    co_await RealtimeClient->LeaveRoom();
+    if (BattleController::Seams.CloseAllScreens) BattleController::Seams.CloseAllScreens();
+    co_await RealtimeClient->ConnectAndStart(repliedMap, roomId);
+
+    BattleController::MapInfo = mapInfo;
+    BattleController::ModeInfo = modeInfo;
+    BattleController::RoomId = roomId;
+    StartRoutine(Client->MapPlayed(mapInfo.ID));
+
+    const auto errorRoad = [this, &assets] {
+        if (BattleController::Seams.ShowLobby) BattleController::Seams.ShowLobby();
+        Log::Error("{}", assets.Error.value_or("The map did not load"));
+        OnNoConnection();
+    };
+    co_await AssetManager::LoadMapAssets(mapInfo.File + "_assets");
+    if (assets.Error) {
+        errorRoad();
+        co_return;
+    }
+    co_await AssetManager::LoadMapScene(mapInfo.File);
+    if (assets.Error) {
+        errorRoad();
+        co_return;
+    }
+    _loadedMap = mapInfo;
+    GetWorld().Instantiate(BattleTemplate);
+}
+
+}  // namespace tarnwick

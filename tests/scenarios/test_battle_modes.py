@@ -1,0 +1,98 @@
+"""Each of Team, Deathmatch and Duel plays a short round to its reward, and every client agrees on the kills, the
+scores and the winner. In Team a third player joins while the round runs."""
+
+import sys
+import unittest
+
+from battle import BattleHost, errors, got_reward, in_round, records
+
+ROUND_SECONDS = 20
+
+
+def warmed_up(state):
+    return state.get("player_state") == "Entered" and state.get("room_state") in ("PreWarm", "PreWarmJoined")
+
+
+class BattleModes(unittest.TestCase):
+    def play(self, mode, third_joins=False):
+        with BattleHost(duration=ROUND_SECONDS) as host:
+            a, b = host.client("a"), host.client("b")
+            a.run(f"battle start {mode}")
+            self.assertTrue(a.until(warmed_up, what="warm-up")["master"])
+            b.run(f"battle start {mode}")
+            first = [a.until(in_round, what="round"), b.until(in_round, what="round")]
+            actor_a, actor_b = first[0]["actor"], first[1]["actor"]
+            self.assertNotEqual(actor_a, actor_b)
+            self.assertFalse(first[1]["master"])
+
+            # B kills A, then A kills B with a headshot: each side plays its half of the kill.
+            b.run(f"battle kill {actor_a}")
+            a.run(f"battle die {actor_b}")
+            a.run("battle respawn")
+            a.run(f"battle kill {actor_b} headshot")
+            b.run(f"battle die {actor_a}")
+            clients = [a, b]
+            if third_joins:
+                c = host.client("c")
+                c.run(f"battle start {mode}")
+                actor_c = c.until(in_round, what="round")["actor"]
+                c.run(f"battle kill {actor_a}")
+                a.run(f"battle die {actor_c}")
+                clients.append(c)
+
+            ends = [client.until(got_reward, seconds=ROUND_SECONDS + 30, what="reward") for client in clients]
+            seen = [records(state) for state in ends]
+            for view in seen[1:]:
+                self.assertEqual(view, seen[0])
+            self.assertEqual(seen[0][actor_a][:2], (1, 2 if third_joins else 1))
+            self.assertEqual(seen[0][actor_b], (1, 1, 100))
+            self.assertEqual(seen[0][actor_a][2], 130)
+            if third_joins:
+                self.assertEqual(seen[0][actor_c][:2], (1, 0))
+            if mode in ("Team", "Duel"):
+                teams = [state["teams"] for state in ends]
+                for view in teams[1:]:
+                    self.assertEqual(view, teams[0])
+                points = {team["id"]: team["victory_points"] for team in teams[0]}
+                self.assertEqual(sum(points.values()), len(clients))
+            for state in ends:
+                self.assertEqual(state["account"]["battles"], 1)
+                self.assertEqual(state["account"]["money"], state["result"]["money"])
+                self.assertGreater(state["result"]["money_change"], 0)
+                self.assertEqual(errors(state), [])
+            return ends
+
+    def test_deathmatch(self):
+        self.play("Deathmatch")
+
+    def test_a_new_round_follows_the_reward(self):
+        with BattleHost(duration=ROUND_SECONDS) as host:
+            a, b = host.client("a"), host.client("b")
+            a.run("battle start Deathmatch")
+            a.until(warmed_up, what="warm-up")
+            b.run("battle start Deathmatch")
+            for client in (a, b):
+                client.until(got_reward, seconds=ROUND_SECONDS + 40, what="reward")
+            # The first to play again starts a warm-up, the second the next round; the records start from zero.
+            b.run("battle enter")
+            self.assertEqual(b.until(warmed_up, what="warm-up")["room_state"], "PreWarm")
+            a.run("battle enter")
+            for client in (a, b):
+                state = client.until(in_round, what="second round")
+                self.assertTrue(all(p["kills"] == 0 for p in state["players"]))
+
+    def test_duel(self):
+        ends = self.play("Duel")
+        # One of each team, and the two tied on kills.
+        self.assertEqual(sorted(p["team"] for p in ends[0]["players"]), [1, 2])
+
+    def test_team_with_a_third_player_in_mid_round(self):
+        ends = self.play("Team", third_joins=True)
+        points = {team["id"]: team["victory_points"] for team in ends[0]["teams"]}
+        teams = {p["actor"]: p["team"] for p in ends[0]["players"]}
+        self.assertEqual(sorted(teams.values()), [1, 2, 2])
+        self.assertEqual(points[teams[max(teams)]], 2)
+
+
+if __name__ == "__main__":
+    sys.exit(unittest.main())
