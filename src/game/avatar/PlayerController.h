@@ -5,7 +5,7 @@
 
 namespace tarnwick {
 
-class InventoryItem;
+struct InventoryItem;
 class PlayerMove;
 class PlayerState;
 
