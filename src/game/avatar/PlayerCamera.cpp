@@ -9,7 +9,10 @@
 #include "engine/scene/FieldTable.h"
 #include "engine/widgets/TouchControls.h"
 #include "engine/widgets/UiSystem.h"
+#include "game/avatar/PlayerController.h"
 #include "game/avatar/PlayerState.h"
+#include "game/battle/BattleController.h"
+#include "game/battle/BattlePlayerModel.h"
 #include "game/core/GameController.h"
 
 namespace tarnwick {
@@ -87,6 +90,17 @@ bool PlayerCamera::updateGrab() {
     auto& device = GetWorld().Get<input::Device>();
     const auto& input = GetWorld().Get<input::Input>();
     const bool isMobile = GameController::IsMobile();
+    const auto& battle = BattleController::Instance;
+    if (battle && battle->DisableMouseGrab) {
+        device.IsCursorCaptured = false;
+        _stopped = true;
+        return false;
+    }
+    // The dead look through the death camera.
+    if (battle && battle->PlayerController && battle->PlayerController->Model() &&
+        battle->PlayerController->Model()->IsDead()) {
+        return false;
+    }
     if (DisableMouseGrab) {
         device.IsCursorCaptured = false;
         _stopped = true;

@@ -227,16 +227,14 @@ void PlayerController::checkDoubleTap() {
     // A second tap soon after the first, near it and not on a control, flips the aim.
     constexpr double kTapGap = 0.3;
     constexpr float kTapSpread = 60;
-    static double lastTapTime = -1;
-    static Vector2 lastTapPosition{0};
     const auto& battle = BattleController::Instance;
     for (const input::Touch& touch : GetWorld().Get<input::Input>().Touches()) {
         if (touch.Phase != input::TouchPhase::Began) continue;
         const double now = GetClock().Time();
-        const bool isSecond =
-            now - lastTapTime <= kTapGap && glm::length(touch.Position - lastTapPosition) < kTapSpread;
-        lastTapTime = isSecond ? -1 : now;
-        lastTapPosition = touch.Position;
+        const bool isSecond = _lastTapTime && now - *_lastTapTime <= kTapGap &&
+                              glm::length(touch.Position - _lastTapPosition) < kTapSpread;
+        _lastTapTime = isSecond ? std::nullopt : std::optional(now);
+        _lastTapPosition = touch.Position;
         if (!isSecond || !battle) continue;
         bool onControl = false;
         for (const Handle<Node>& node : GetWorld().Get<widgets::UiSystem>().Raycast(touch.Position)) {
