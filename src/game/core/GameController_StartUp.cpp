@@ -12,6 +12,7 @@
 #include "game/core/SaveDataManager.h"
 #include "game/core/SocialController.h"
 #include "game/locale/LocaleManager.h"
+#include "game/ui/ScreenManager.h"
 
 namespace tarnwick {
 namespace {
@@ -38,6 +39,10 @@ Routine GameController::Init() {
 
     IsInit = true;
     GetWorld().Get<services::Services>().Events->LogLogin();
+    // The mode chooser's cards carry the room counters before it is first opened.
+    if (ScreenManager && ScreenManager->Screens.MapChooser) {
+        StartRoutine(ScreenManager->Screens.MapChooser->updateState(true));
+    }
     if (DebugController) DebugController->SetActive(Config::IsDebug());
 }
 

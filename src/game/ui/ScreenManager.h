@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "game/menus/MapChooserScreen.h"
 #include "game/ui/BaseScreen.h"
 
 namespace tarnwick {
@@ -27,7 +28,10 @@ public:
     /// One per named screen, authored by name. Those that have no screen yet stay empty. A screen's own class
     /// narrows its field here once it exists.
     struct ScreensClass {
-        Handle<BaseScreen> Lobby, MapChooser, Arsenal, Settings, Bank, Friends, Leaders, Clans;
+        /// The lobby's tests and scenes may stand in a plain screen for it: `Lobby.As<LobbyScreen>()` is its own.
+        Handle<BaseScreen> Lobby;
+        Handle<MapChooserScreen> MapChooser;
+        Handle<BaseScreen> Arsenal, Settings, Bank, Friends, Leaders, Clans;
         Handle<PopupScreen> Popup;
         Handle<BaseScreen> DailyQuests, Tutor, Upgrade, Roulette, Battle;
 

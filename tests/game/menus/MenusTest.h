@@ -1,0 +1,129 @@
+#pragma once
+
+#include <thread>
+
+#include "engine/base/Paths.h"
+#include "engine/input/Device.h"
+#include "engine/input/Input.h"
+#include "engine/widgets/Inspection.h"
+#include "engine/widgets/Widgets.h"
+#include "game/core/GameController.h"
+#include "game/core/LaunchOptions.h"
+#include "game/menus/LobbyScreen.h"
+#include "game/menus/MapChooserScreen.h"
+#include "game/ui/PopupScreen.h"
+#include "game/ui/ScreenManager.h"
+#include "support/ApiPlayer.h"
+#include "support/TemporaryFolder.h"
+#include "support/TestHost.h"
+#include "support/TestWorld.h"
+
+namespace tarnwick {
+
+/// A plain full screen in the place of one that the menus open, counting how often it was switched on.
+class StandInScreen : public BaseScreen {
+public:
+    struct ControlsClass : ControlsRecord {
+    } Controls;
+    ControlsRecord& GetControls() override { return Controls; }
+
+    int Enables = 0;
+
+protected:
+    void OnEnable() override { ++Enables; }
+};
+
+/// The root object's UI with the lobby and the chooser, a real host, and a player of the test's own on it.
+class MenusTest : public testing::Test {
+protected:
+    explicit MenusTest(std::vector<std::string> hostTweaks = {}, glm::ivec2 screenSize = {1280, 720})
+        : Host(std::move(hostTweaks)) {
+        auto& options = World.Get<LaunchOptions>();
+        options.DataFolder = _profiles.Path();
+        options.Server = Host.Address();
+        World.Get<input::Device>().ScreenSize = screenSize;
+        World.Instantiate(World.Content()->Get<Template>("screens_preview"));
+        Manager = Root().ScreenManager;
+        Popup = Manager->Screens.Popup;
+        Lobby = Manager->Screens.Lobby.As<LobbyScreen>();
+        Chooser = Manager->Screens.MapChooser;
+        World.Drive(fmt::format("texts {}", (Paths::Repository() / "tests/drive/game/texts_en.json").string()));
+        World.RunFrames();
+    }
+    ~MenusTest() override { GameController::IsInit = false; }
+
+    static GameController& Root() { return GameController::Instance(); }
+
+    /// Signs in as the start-up does. The player then is this client's device on the host.
+    void SignIn() {
+        World.Drive("signin");
+        Me.Token = Root().Client->Token.value();
+        Me.Id = Root().Character->Id;
+    }
+
+    /// A screen of the test's own in the place of one of ScreenManager::Screens.
+    StandInScreen& StandIn(Handle<BaseScreen>& field, const std::string& name) {
+        Node& node = Manager->GetNode().CreateChild(name);
+        node.SetSiblingIndex(Popup->GetNode().SiblingIndex());
+        node.SetActive(false);
+        StandInScreen& screen = node.AddComponent<StandInScreen>();
+        screen.ScreenManager = Manager;
+        field = Handle<BaseScreen>(static_cast<BaseScreen*>(&screen));
+        return screen;
+    }
+
+    /// Seconds of game time that a panel may take to come into view.
+    static constexpr double kLongestAppearance = 2;
+
+    /// Runs frames until the condition holds, for at most that much game time, giving the host a moment each frame.
+    [[nodiscard]] bool RunUntil(const std::function<bool()>& condition, double seconds = 10) {
+        return World.RunUntil(
+            [&condition] {
+                if (condition()) return true;
+                std::this_thread::sleep_for(std::chrono::microseconds(300));
+                return false;
+            },
+            seconds);
+    }
+
+    /// The mouse moves there, without a press.
+    void Hover(Node& node) {
+        World.Get<input::Input>().Feed(input::MouseMoveEvent{widgets::ReachablePoint(node), Vector2(1)});
+        World.RunFrames(2);
+    }
+    /// As a player would: once the node can be reached (a popup may still be fading in), at its centre.
+    void Tap(Node& node) {
+        const auto isReachable = [&node] {
+            try {
+                widgets::ReachablePoint(node);
+                return true;
+            } catch (const std::exception&) {
+                return false;
+            }
+        };
+        (void)RunUntil(isReachable, kLongestAppearance);
+        Hover(node);
+        auto& input = World.Get<input::Input>();
+        input.Feed(input::ButtonEvent{input::MouseButton::Left, true});
+        World.RunFrames();
+        input.Feed(input::ButtonEvent{input::MouseButton::Left, false});
+        World.RunFrames();
+    }
+
+    bool PopupIsOpen() const { return Popup->IsShown && Popup->GetNode().IsActive(); }
+    std::string PopupText() const { return Popup->Controls.ConfirmText1->GetText(); }
+
+    TestHost Host;
+    TestWorld World{OpenTestContent()};
+    Handle<ScreenManager> Manager;
+    Handle<PopupScreen> Popup;
+    Handle<LobbyScreen> Lobby;
+    Handle<MapChooserScreen> Chooser;
+    /// The signed-in player, for requests of the test's own.
+    ApiPlayer Me{Host.ApiUrl(), "device of the test"};
+
+private:
+    TemporaryFolder _profiles;
+};
+
+}  // namespace tarnwick
