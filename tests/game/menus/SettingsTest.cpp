@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioSource.h"
@@ -170,6 +171,34 @@ TEST_F(SettingsLanguageTest, ChoosingALanguageSavesItAndRelabelsTheWindowInTheNe
     EXPECT_EQ(languageEntry.Text->GetText(), Locale::language());
     EXPECT_EQ(Settings->Controls.PageTitle->GetText(), Locale::language());
 }
+
+/// Every page and the editor, in each language of the table, at the three shapes of screen that the game meets.
+class SettingsTextsTest : public SettingsLanguageTest, public testing::WithParamInterface<glm::ivec2> {};
+
+TEST_P(SettingsTextsTest, EveryPageFitsItsTextsInEveryLanguage) {
+    World.Get<input::Device>().ScreenSize = GetParam();
+    Open();
+    for (const Langs lang : EnumValues<Langs>()) {
+        SCOPED_TRACE(EnumName(lang));
+        Root().Settings.Lang = lang;
+        World.RunFrames();
+        for (const char* page : {"character", "multimedia", "control", "language", "help"}) {
+            SCOPED_TRACE(page);
+            TapAt(fmt::format("menu/{}", page));
+            World.RunFrames(2);
+            EXPECT_THAT(widgets::TextProblems(World), testing::IsEmpty());
+        }
+        TapAt("menu/control");
+        TapAt("page area/control/button edit");
+        EXPECT_THAT(widgets::TextProblems(World), testing::IsEmpty());
+        TapAt("control setting/button save");
+    }
+    EXPECT_THAT(World.TakeErrors(), testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SettingsTextsTest,
+                         testing::Values(glm::ivec2{1280, 720}, glm::ivec2{1024, 768}, glm::ivec2{2560, 1080}),
+                         [](const auto& info) { return fmt::format("{}x{}", info.param.x, info.param.y); });
 
 /// On a screen twice the reference width, a control follows the finger at half speed.
 class SettingsEditorTest : public SettingsTest {
