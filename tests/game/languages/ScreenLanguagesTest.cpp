@@ -64,17 +64,28 @@ bool IsInScrollView(const Rect& rect) {
     return false;
 }
 
-/// The nearest node above that covers the window and catches presses, such as the dim behind a panel: what lies in
-/// front of it hides what lies behind it, so only texts of the same layer can lie on each other.
+bool CoversWindow(const Rect& rect, glm::ivec2 screen) {
+    const auto* graphic = rect.GetNode().FindComponent<widgets::Graphic>();
+    if (!graphic || !graphic->IsEnabled() || !graphic->IsRaycastTarget || !rect.GetNode().IsActiveInHierarchy()) {
+        return false;
+    }
+    const Box box = rect.ScreenBox();
+    return glm::all(glm::lessThanEqual(box.Min, Vector2(kTouching))) &&
+           glm::all(glm::greaterThanEqual(box.Max, Vector2(screen) - kTouching));
+}
+
+/// The nearest node above that holds something which covers the window and catches presses, such as the dim behind
+/// a panel, on itself or drawn before the text: what lies in front of it hides what lies behind it, so only texts of
+/// the same layer can lie on each other.
 const Node* LayerOf(const Rect& rect, glm::ivec2 screen) {
+    const Node* branch = &rect.GetNode();
     for (const Rect* above = rect.ParentRect(); above; above = above->ParentRect()) {
-        const auto* graphic = above->GetNode().FindComponent<widgets::Graphic>();
-        if (!graphic || !graphic->IsEnabled() || !graphic->IsRaycastTarget) continue;
-        const Box box = above->ScreenBox();
-        if (glm::all(glm::lessThanEqual(box.Min, Vector2(kTouching))) &&
-            glm::all(glm::greaterThanEqual(box.Max, Vector2(screen) - kTouching))) {
-            return &above->GetNode();
+        if (CoversWindow(*above, screen)) return &above->GetNode();
+        for (const Rect* child : above->ChildRects()) {
+            if (&child->GetNode() == branch) break;
+            if (CoversWindow(*child, screen)) return &above->GetNode();
         }
+        branch = &above->GetNode();
     }
     return nullptr;
 }
