@@ -375,8 +375,9 @@ Routine PopupScreen::ShowRouletteRewardItem(ItemPtr item, int count) {
             default: break;
         }
     }
+    // Without a preview, from an item without an asset or a failed download, a bare image would be a white box.
     Controls.ImageInner->SetSprite(preview.ValueOr(nullptr));
-    Controls.ImageInner.SetActive(true);
+    Controls.ImageInner.SetActive(Controls.ImageInner->GetSprite() != nullptr);
     SetImage(background);
     SetTitle(Locale::reward());
     std::string text = item->NameLocalized();

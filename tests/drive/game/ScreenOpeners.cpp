@@ -49,6 +49,13 @@ void ShowLobbyFirstTime(Driver&) {
     Manager().Screens.Lobby->Show();
 }
 
+/// The battle screen over a made-up round, as the driver's battle_ui shows it: "touch team hud".
+ScreenOpener BattleTab(const std::string& shown) {
+    std::string name = "battle_" + shown;
+    std::ranges::replace(name, ' ', '_');
+    return {name, [shown](Driver& driver) { driver.Run("battle_ui " + shown); }};
+}
+
 std::vector<ScreenOpener> MakeOpeners() {
     std::vector<ScreenOpener> openers = {
         {"session_loss", LoseSession},
@@ -59,6 +66,15 @@ std::vector<ScreenOpener> MakeOpeners() {
         {"lobby_privacy", ShowLobbyFirstTime, true},
         {"map_chooser", [](Driver&) { Manager().Screens.MapChooser->Show(); }, true},
     };
+    for (const char* what : {"hud", "prewarm", "start", "end", "end_lost", "levelup", "pause", "exit", "death",
+                             "status", "peek", "kills"}) {
+        openers.push_back(BattleTab(fmt::format("touch team {}", what)));
+    }
+    for (const char* shown : {"deathmatch start", "deathmatch end", "deathmatch peek", "duel start", "duel end",
+                              "duel end_lost", "duel peek", "desktop team hud", "desktop team death"}) {
+        openers.push_back(
+            BattleTab(std::string(shown).starts_with("desktop") ? shown : fmt::format("touch {}", shown)));
+    }
     for (const std::string& kind : PopupKinds()) {
         openers.push_back({"popup_" + kind, [kind](Driver&) {
                                GameController::Instance().StartRoutine(ShowPopupKind(*Manager().Screens.Popup, kind));

@@ -1,11 +1,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "drive/game/ScreenOpeners.h"
 #include "engine/input/Device.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/Font.h"
 #include "engine/widgets/Graphic.h"
+#include "engine/widgets/Image.h"
 #include "engine/widgets/Inspection.h"
 #include "engine/widgets/ScrollView.h"
 #include "engine/widgets/Text.h"
@@ -61,17 +64,28 @@ bool IsInScrollView(const Rect& rect) {
     return false;
 }
 
-/// The nearest node above that covers the window and catches presses, such as the dim behind a panel: what lies in
-/// front of it hides what lies behind it, so only texts of the same layer can lie on each other.
+bool CoversWindow(const Rect& rect, glm::ivec2 screen) {
+    const auto* graphic = rect.GetNode().FindComponent<widgets::Graphic>();
+    if (!graphic || !graphic->IsEnabled() || !graphic->IsRaycastTarget || !rect.GetNode().IsActiveInHierarchy()) {
+        return false;
+    }
+    const Box box = rect.ScreenBox();
+    return glm::all(glm::lessThanEqual(box.Min, Vector2(kTouching))) &&
+           glm::all(glm::greaterThanEqual(box.Max, Vector2(screen) - kTouching));
+}
+
+/// The nearest node above that holds something which covers the window and catches presses, such as the dim behind
+/// a panel, on itself or drawn before the text: what lies in front of it hides what lies behind it, so only texts of
+/// the same layer can lie on each other.
 const Node* LayerOf(const Rect& rect, glm::ivec2 screen) {
+    const Node* branch = &rect.GetNode();
     for (const Rect* above = rect.ParentRect(); above; above = above->ParentRect()) {
-        const auto* graphic = above->GetNode().FindComponent<widgets::Graphic>();
-        if (!graphic || !graphic->IsEnabled() || !graphic->IsRaycastTarget) continue;
-        const Box box = above->ScreenBox();
-        if (glm::all(glm::lessThanEqual(box.Min, Vector2(kTouching))) &&
-            glm::all(glm::greaterThanEqual(box.Max, Vector2(screen) - kTouching))) {
-            return &above->GetNode();
+        if (CoversWindow(*above, screen)) return &above->GetNode();
+        for (const Rect* child : above->ChildRects()) {
+            if (&child->GetNode() == branch) break;
+            if (CoversWindow(*child, screen)) return &above->GetNode();
         }
+        branch = &above->GetNode();
     }
     return nullptr;
 }
@@ -86,8 +100,21 @@ bool Overlap(const Box& a, const Box& b) {
     return common.Size().x > kTouching && common.Size().y > kTouching;
 }
 
+/// A picture whose sprite is missing is drawn as a white box.
+bool IsPlaceholder(const Rect& rect) {
+    const auto* image = rect.GetNode().FindComponent<widgets::Image>();
+    if (!image || !image->IsEnabled() || image->GetSprite() || image->Alpha() <= 0) return false;
+    const Color& color = image->GetColor();
+    return std::min({color.R, color.G, color.B}) > 0.95f && !rect.LocalBox().IsEmpty();
+}
+
+bool IsPlaceholderOf(const Rect* rect) {
+    return IsPlaceholder(*rect);
+}
+
 /// One line for each fault of what the player sees: a text that is missing from the table, that has a character no
-/// font has, that does not fit its room, that is cut off or shortened, or that lies on another.
+/// font has, that does not fit its room, that is cut off or shortened, or that lies on another; a white box where a
+/// picture should be.
 std::vector<std::string> TextFaults(World& world, glm::ivec2 screen) {
     std::vector<std::string> faults = widgets::TextProblems(world);
     struct Shown {
@@ -98,6 +125,8 @@ std::vector<std::string> TextFaults(World& world, glm::ivec2 screen) {
     };
     std::vector<Shown> shown;
     for (Rect* rect : widgets::VisibleRects(world)) {
+        if (IsPlaceholder(*rect))
+            faults.push_back(fmt::format("{}: a picture without its sprite", rect->GetNode().Path()));
         const Text* text = rect->GetNode().FindComponent<Text>();
         if (!text || !text->IsEnabled() || text->Alpha() <= 0) continue;
         const std::string path = rect->GetNode().Path();
@@ -142,6 +171,7 @@ TEST(TextFaults, AreFoundWhereThePlayerWouldSeeThem) {
         <node name="mask"><Rect Anchor="left" Position="250 -200" Size="100 60"/><Mask/>
           <node name="masked" style="ui_text"><Rect Size="300 60"/><Text Text="Hidden part"/></node></node>
         <node name="behind" style="ui_text"><Rect Anchor="bottom-left" Size="300 60"/><Text Text="Behind"/></node>
+        <node name="blank"><Rect Anchor="top-left" Size="64 64"/><Image/></node>
         <node name="dim"><Rect/><Image Color="#000" Alpha="0.7"/>
           <node name="front" style="ui_text"><Rect Anchor="bottom-left" Size="300 60"/><Text Text="In front"/></node>
         </node>
@@ -153,7 +183,8 @@ TEST(TextFaults, AreFoundWhereThePlayerWouldSeeThem) {
     };
     EXPECT_THAT(faults, testing::UnorderedElementsAre(fault("missing", "no text in the table"),
                                                       fault("right", "lies on UI/left"), fault("off", "cut off"),
-                                                      fault("short", "shortened"), fault("mask/masked", "cut off")));
+                                                      fault("short", "shortened"), fault("mask/masked", "cut off"),
+                                                      fault("blank", "without its sprite")));
 }
 
 using Case = std::tuple<LocaleCode, glm::ivec2, drive::ScreenOpener>;
@@ -221,8 +252,14 @@ private:
 TEST_P(ScreenLanguagesTest, EveryTextIsThereAndFits) {
     const auto& [language, size, opener] = GetParam();
     World->Drive("open " + opener.Name);
-    // Past every appear animation.
+    // Past every appear animation, and until the pictures that come from the host have come, as a player waits.
     World->RunFor(1);
+    const auto hasPictures = [this] { return std::ranges::none_of(widgets::VisibleRects(*World), IsPlaceholderOf); };
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         !hasPictures() && std::chrono::steady_clock::now() < end;) {
+        World->RunFrames();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     WriteShot(opener.Name);
     EXPECT_THAT(TextFaults(*World, size), testing::IsEmpty());
     EXPECT_THAT(World->TakeErrors(), testing::IsEmpty());
