@@ -43,8 +43,10 @@ protected:
     }
     ~LobbyControllerTest() override {
         GameController::IsInit = false;
-        // Nothing answers the boot's question for the bundles' version.
-        EXPECT_THAT(World.TakeErrors(), testing::Each(testing::Eq("Unable to get bundle_version")));
+        // Nothing answers the boot's question for the bundles' version, nor the hero's for its skin.
+        EXPECT_THAT(World.TakeErrors(),
+                    testing::Each(testing::AnyOf(testing::Eq("Unable to get bundle_version"),
+                                                 testing::HasSubstr("Couldn't connect to server"))));
     }
 
     static ShownScreen& AddScreen(ScreenManager& screens, const std::string& name) {

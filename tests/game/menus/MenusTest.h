@@ -72,6 +72,9 @@ protected:
         return screen;
     }
 
+    /// Seconds of game time that a panel may take to come into view.
+    static constexpr double kLongestAppearance = 2;
+
     /// Runs frames until the condition holds, for at most that much game time, giving the host a moment each frame.
     [[nodiscard]] bool RunUntil(const std::function<bool()>& condition, double seconds = 10) {
         return World.RunUntil(
@@ -88,7 +91,17 @@ protected:
         World.Get<input::Input>().Feed(input::MouseMoveEvent{widgets::ReachablePoint(node), Vector2(1)});
         World.RunFrames(2);
     }
+    /// As a player would: once the node can be reached (a popup may still be fading in), at its centre.
     void Tap(Node& node) {
+        const auto isReachable = [&node] {
+            try {
+                widgets::ReachablePoint(node);
+                return true;
+            } catch (const std::exception&) {
+                return false;
+            }
+        };
+        (void)RunUntil(isReachable, kLongestAppearance);
         Hover(node);
         auto& input = World.Get<input::Input>();
         input.Feed(input::ButtonEvent{input::MouseButton::Left, true});
