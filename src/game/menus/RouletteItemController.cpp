@@ -14,6 +14,7 @@ TARNWICK_COMPONENT(RouletteItemController);
 void RouletteItemController::Init(const tarnwick::RouletteItem& rouletteItem, const RouletteScreen& screen) {
     RouletteItem = rouletteItem;
     Item = nullptr;
+    _consumableIcon = screen.Icons.Consumable;
     Controls.Image.SetActive(false);
     Controls.Chip.SetActive(false);
     Controls.BottomText->SetText("");
@@ -74,7 +75,9 @@ Routine RouletteItemController::loadImage() {
         case InventoryTab::Weapon: co_await AssetManager::GetWeaponPreview(Item->Asset, preview); break;
         default: break;
     }
-    Controls.Image->SetSprite(preview.ValueOr(nullptr));
+    SpriteRef picture = preview.ValueOr(nullptr);
+    if (!picture && Item->Tab == InventoryTab::Consumables) picture = _consumableIcon;
+    Controls.Image->SetSprite(picture);
     Controls.Image.SetActive(true);
 }
 

@@ -36,6 +36,9 @@ public:
     void Init(const tarnwick::RouletteItem& rouletteItem, const RouletteScreen& screen);
     /// The preview of an item prize, by the item's tab. It ends at once for every other prize.
     Routine loadImage();
+
+private:
+    SpriteRef _consumableIcon;
 };
 
 }  // namespace tarnwick

@@ -31,6 +31,7 @@ void RouletteScreen::Describe(FieldTable& fields) {
     fields("IconCrystal", Icons.Crystal);
     fields("IconCoin", Icons.Coin);
     fields("IconKey", Icons.Key);
+    fields("IconConsumable", Icons.Consumable);
     fields("TimeSpinAccelerate", TimeSpinAccelerate);
     fields("TimeSpinDuration", TimeSpinDuration);
     fields("TimeSpinReachTarget", TimeSpinReachTarget);

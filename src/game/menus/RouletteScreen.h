@@ -61,6 +61,8 @@ public:
 
     struct RouletteIconsClass {
         SpriteRef Crystal, Coin, Key;
+        /// For a consumable that has no preview of its own.
+        SpriteRef Consumable;
     } Icons;
     /// The template of one prize card, a RouletteItemController.
     TemplateRef ItemPrefab;
