@@ -54,7 +54,7 @@ void RouletteScreen::OnBottomButton() {
         case Spinning: break;
         default:
             if (Player().ChestKeys > 0) {
-                StartRoutine(startSpinning());
+                _spin = StartRoutine(startSpinning());
             } else {
                 GameController().StartRoutine(ScreenManager->Screens.Popup->ShowNoChestKeys());
             }
@@ -253,6 +253,8 @@ Routine RouletteScreen::requestPrize() {
 
 Routine RouletteScreen::endFailedSpin(std::optional<std::string> error) {
     _spinFailed = true;
+    // Its wait would otherwise go on into a later spin.
+    _spin.Stop();
     GetTweens().Stop(*this);
     spinSpeed = 0;
     if (error) GameController().ShowError(*error);

@@ -107,6 +107,8 @@ private:
     int centreCard() const;
 
     Handle<widgets::Rect> viewPort, content;
+    /// The running startSpinning, which a failed spin stops.
+    RoutineHandle _spin;
     bool _spinFailed = false;
     int _tickCard = 0;
     double _lastTick = -1;
