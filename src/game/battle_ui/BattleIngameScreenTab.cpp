@@ -11,6 +11,7 @@
 #include "game/battle_ui/BattleUiRules.h"
 #include "game/battle_ui/BattleView.h"
 #include "game/battle_ui/TouchControls.h"
+#include "game/battle_ui/WeaponButtonController.h"
 #include "game/core/Config.h"
 #include "game/core/GameController.h"
 #include "game/locale/Locale.h"
@@ -52,7 +53,19 @@ void BattleIngameScreenTab::OnCreate() {
     });
 }
 
+void BattleIngameScreenTab::UpdateWeaponButtons() {
+    constexpr ItemSlot kSlots[] = {ItemSlot::Melee, ItemSlot::Light, ItemSlot::Main, ItemSlot::Heavy,
+                                   ItemSlot::Special};
+    const std::vector<Node*> buttons = Controls.WeaponsHolder->Children();
+    for (size_t index = 0; index < buttons.size() && index < std::size(kSlots); ++index) {
+        auto& button = buttons[index]->Require<WeaponButtonController>();
+        button.Slot = kSlots[index];
+        button.Number = static_cast<int>(index) + 1;
+    }
+}
+
 void BattleIngameScreenTab::Show() {
+    UpdateWeaponButtons();
     Refresh();
     BaseScreenTab::Show();
 }

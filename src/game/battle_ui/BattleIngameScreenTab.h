@@ -64,6 +64,7 @@ public:
         Control<widgets::Image> MobileBtnMedkitFill{this, "controls/medkit mobile/fill"};
         Control<widgets::Text> MobileBtnMedkitText{this, "controls/medkit mobile/Text"};
         Control<widgets::Text> HelpText{this, "help text"};
+        Control<Node> WeaponsHolder{this, "bottom"};
     } Controls;
     ControlsRecord& GetControls() override { return Controls; }
 
@@ -82,6 +83,8 @@ public:
     /// Medals, one after another.
     void ShowBattleActions(std::vector<BattleActions> actions);
     void Clear();
+    /// Gives the quick-slot buttons their slots in order: melee, light, main, heavy, special.
+    void UpdateWeaponButtons();
 
 protected:
     void Describe(FieldTable& fields) override;

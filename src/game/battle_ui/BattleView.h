@@ -31,6 +31,15 @@ struct BattleViewTeam {
     int VictoryPoints = 0;
 };
 
+/// One equipped weapon of the local player, by its quick slot.
+struct BattleViewWeapon {
+    ItemSlot Slot = ItemSlot::None;
+    std::string Name;
+    WeaponType Type = WeaponType::Pistol;
+    int Count = 0, Rest = 0;
+    bool IsSelected = false;
+};
+
 /// The local avatar's side of the HUD.
 struct BattleViewAvatar {
     float HealthRatio = 1;
@@ -73,6 +82,7 @@ struct BattleView {
     /// Two in team modes, none otherwise.
     std::vector<BattleViewTeam> Teams;
     BattleViewAvatar Avatar;
+    std::vector<BattleViewWeapon> Weapons;
     bool HasAvatar = false;
 
     bool IsJumping = false, IsReloading = false, IsAiming = false;
@@ -80,6 +90,7 @@ struct BattleView {
     bool GrabControls = true;
     std::function<void()> EnterBattle, ExitBattle, ThrowGrenade, Shoot, UseMedkit, Respawn;
     std::function<void(bool)> SetGrabControls;
+    std::function<void(ItemSlot)> LoadWeaponInSlot;
 
     const BattleViewPlayer* Local() const;
     const BattleViewTeam* TeamGet(int id) const;

@@ -1,6 +1,7 @@
 #include "game/battle_ui/BattleViewBridge.h"
 
 #include "engine/net/Room.h"
+#include "game/avatar/WeaponState.h"
 #include "game/battle/BattleController.h"
 #include "game/battle_ui/BattleDeathScreenTab.h"
 #include "game/battle_ui/BattleDuelScreenTab.h"
@@ -51,6 +52,9 @@ void ConnectBattleScreen(BattleScreen& screen) {
     seams.ShowBattleActions = [kept](const std::vector<BattleActions>& actions) {
         if (kept) kept->Controls.InGameTab->ShowBattleActions(actions);
     };
+    seams.UpdateWeaponButtons = [kept] {
+        if (kept) kept->Controls.InGameTab->UpdateWeaponButtons();
+    };
     seams.DuelSetItems = [kept] {
         if (kept) kept->Controls.DuelTab->SetItems();
     };
@@ -84,6 +88,9 @@ void RefreshBattleView() {
         };
         view->Shoot = [] {
             if (BattleController::Seams.Shoot) BattleController::Seams.Shoot();
+        };
+        view->LoadWeaponInSlot = [](ItemSlot slot) {
+            if (BattleController::Seams.LoadWeaponInSlot) BattleController::Seams.LoadWeaponInSlot(slot);
         };
         view->UseMedkit = [] {
             if (BattleController::Seams.UseMedkit) BattleController::Seams.UseMedkit();
@@ -136,6 +143,16 @@ void RefreshBattleView() {
         avatar.CanAim = own->Weapon->AimingRatio() > 0;
     } else {
         avatar.Weapon.reset();
+    }
+    view->Weapons.clear();
+    for (const auto& state : own->Weapons) {
+        if (!state || !state->Item) continue;
+        view->Weapons.push_back({.Slot = state->Item->DesignatedQuickSlot(),
+                                 .Name = state->Item->NameLocalized(),
+                                 .Type = state->Item->Type,
+                                 .Count = state->Count,
+                                 .Rest = state->Rest,
+                                 .IsSelected = state == own->WeaponState});
     }
     if (own->IsDead()) {
         avatar.RespawnIn = static_cast<float>(std::max(0.0, 15 - (BattlePlayerModel::Now() - own->LastDeath)));

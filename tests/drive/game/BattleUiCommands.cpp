@@ -38,7 +38,7 @@ constexpr std::string_view kBattleTexts = R"({
   "_player_joined_": "A player joined! The round starts soon", "killed_by_0": "Killed by {0}",
   "killed_by": "You were killed by", "dead": "You died", "respawn_in": "Back in the fight in",
   "into_battle": "Into battle", "battle_ended": "Battle over", "modename_Deathmatch": "Deathmatch",
-  "modename_Team": "Team battle", "modename_Duel": "Duel"
+  "modename_Team": "Team battle", "modename_Duel": "Duel", "no_weapon": "Empty"
 })";
 
 BattleScreen& Screen() {
@@ -100,6 +100,15 @@ std::shared_ptr<BattleView> SampleBattle(BattleMode mode) {
     avatar.Grenades = 3;
     avatar.SinceGrenade = 1;
     avatar.MedkitName = "Medkit";
+    view->Weapons = {
+        {.Slot = ItemSlot::Melee, .Name = "Shovel", .Type = WeaponType::Melee},
+        {.Slot = ItemSlot::Light, .Name = "Pocket Pistol", .Type = WeaponType::Pistol, .Count = 7, .Rest = 21},
+        {.Slot = ItemSlot::Main,
+         .Name = "Rook Rifle",
+         .Type = WeaponType::Assault,
+         .Count = 24,
+         .Rest = 90,
+         .IsSelected = true}};
     avatar.Medkits = 2;
     return view;
 }

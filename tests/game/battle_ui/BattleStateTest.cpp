@@ -1,4 +1,5 @@
 #include "game/battle_ui/BattleUiRules.h"
+#include "game/battle_ui/WeaponButtonController.h"
 #include "support/TestWorld.h"
 
 namespace tarnwick {
@@ -115,6 +116,12 @@ TEST(BattleHudRulesTest, ClockRankReticleAndCooldowns) {
     EXPECT_EQ(MedalSpriteName(BattleActions::HeadshotKill, 0), "headshotkill");
     EXPECT_EQ(MedalSpriteName(BattleActions::MultipleKill, 9), "mp6");
     EXPECT_EQ(MedalSpriteName(BattleActions::MultipleKill, 3), "mp2");
+}
+
+TEST(BattleHudRulesTest, TheClipTextByWeaponKind) {
+    EXPECT_EQ(WeaponButtonController::ClipText(WeaponType::Machine, 30, 90), "30");
+    EXPECT_EQ(WeaponButtonController::ClipText(WeaponType::Pistol, 7, 21), "7/21");
+    EXPECT_EQ(WeaponButtonController::ClipText(WeaponType::Melee, 0, 0), "");
 }
 
 TEST(BattleHudRulesTest, TheOutcomeComparesPointsAndInObjectiveModesScores) {
