@@ -1,5 +1,7 @@
 #include "drive/game/ScreenOpeners.h"
 
+#include <thread>
+
 #include "drive/game/ScreenCommands.h"
 #include "engine/scene/Template.h"
 #include "engine/widgets/Text.h"
@@ -8,6 +10,9 @@
 #include "game/core/LoadingController.h"
 #include "game/locale/Locale.h"
 #include "game/locale/LocaleManager.h"
+#include "game/menus/DailyQuestItem.h"
+#include "game/menus/DailyQuestsScreen.h"
+#include "game/menus/RouletteScreen.h"
 #include "game/ui/ScreenManager.h"
 
 namespace tarnwick::drive {
@@ -56,6 +61,26 @@ ScreenOpener BattleTab(const std::string& shown) {
     return {name, [shown](Driver& driver) { driver.Run("battle_ui " + shown); }};
 }
 
+/// The prize chest once its strip has come from the host.
+void ShowRoulette(Driver& driver) {
+    RouletteScreen& roulette = *Manager().Screens.Roulette.As<RouletteScreen>();
+    roulette.Show();
+    const auto loaded = [&roulette] {
+        if (roulette.Controls.BtnBottom->IsInteractable()) return true;
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+        return false;
+    };
+    if (!driver.RunUntil(loaded, 10)) throw Error("The prize strip did not come");
+}
+
+/// The swap of the first daily quest.
+void ShowQuestSwap(Driver& driver) {
+    DailyQuestsScreen& quests = *Manager().Screens.DailyQuests.As<DailyQuestsScreen>();
+    quests.Show();
+    driver.RunFrame();
+    quests.OnItemButtonClicked(quests.Controls.ItemHolder->GetNode().Children().at(0)->Require<DailyQuestItem>());
+}
+
 std::vector<ScreenOpener> MakeOpeners() {
     std::vector<ScreenOpener> openers = {
         {"session_loss", LoseSession},
@@ -65,6 +90,9 @@ std::vector<ScreenOpener> MakeOpeners() {
         {"lobby", ShowLobby, true},
         {"lobby_privacy", ShowLobbyFirstTime, true},
         {"map_chooser", [](Driver&) { Manager().Screens.MapChooser->Show(); }, true},
+        {"roulette", ShowRoulette, true},
+        {"daily_quests", [](Driver&) { Manager().Screens.DailyQuests->Show(); }, true},
+        {"daily_quests_swap", ShowQuestSwap, true},
     };
     for (const char* what : {"hud", "prewarm", "start", "end", "end_lost", "levelup", "pause", "exit", "death",
                              "status", "peek", "kills"}) {
