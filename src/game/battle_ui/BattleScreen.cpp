@@ -45,7 +45,8 @@ BattleTab BattleScreen::CurrentTabKind() const {
     return BattleTab::Levelup;
 }
 
-void BattleScreen::OnCreate() {
+void BattleScreen::OnBind() {
+    BaseScreenWithTabs<BattleScreen>::OnBind();
     ConnectBattleScreen(*this);
 }
 

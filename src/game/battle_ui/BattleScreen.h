@@ -85,7 +85,8 @@ public:
 protected:
     std::vector<Handle<Tab>> TabsGet() override;
     void Describe(FieldTable& fields) override;
-    void OnCreate() override;
+    /// Connects the screen to the battle already here: a screen that is not shown yet must still hear the battle.
+    void OnBind() override;
     void OnUpdate() override;
     void OnEnable() override;
     void OnDisable() override;
