@@ -1,6 +1,8 @@
+#include "drive/game/BankCommands.h"
+
 #include <thread>
 
-#include "drive/Driver.h"
+#include "drive/game/ScreenCommands.h"
 #include "game/core/BankItem.h"
 #include "game/core/GameController.h"
 #include "game/menus/BankScreen.h"
@@ -9,19 +11,7 @@
 
 namespace tarnwick::drive {
 
-namespace {
-
-ScreenManager& Manager() {
-    const auto& manager = GameController::Instance().ScreenManager;
-    if (!manager) throw Error("There are no screens: run \"screens\" first");
-    return *manager;
-}
-
-}  // namespace
-
-/// bank [Coin|Crystall|Medal]: reads the bank's catalogue from the signed-in host once, and shows the bank on that
-/// tab (coins unless given).
-DRIVER_COMMAND(bank) {
+void ShowBank(Driver& driver, BankItemType tab) {
     GameController& root = GameController::Instance();
     if (BankItem::Items.empty()) {
         if (!root.Client) throw Error("Nobody is signed in: run \"signin\" first");
@@ -37,8 +27,14 @@ DRIVER_COMMAND(bank) {
     }
     const Handle<BankScreen> bank = Manager().Screens.Bank.As<BankScreen>();
     if (!bank) throw Error("There is no bank");
+    bank->Show(tab);
+}
+
+/// bank [Coin|Crystall|Medal]: reads the bank's catalogue from the signed-in host once, and shows the bank on that
+/// tab (coins unless given).
+DRIVER_COMMAND(bank) {
     const std::string tab(arguments.Rest());
-    bank->Show(tab.empty() ? BankItemType::Coin : ParseEnum<BankItemType>(tab));
+    ShowBank(driver, tab.empty() ? BankItemType::Coin : ParseEnum<BankItemType>(tab));
     driver.RunFrame();
     return {{"packs", BankItem::Items.size()}};
 }

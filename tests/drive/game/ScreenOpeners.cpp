@@ -1,5 +1,6 @@
 #include "drive/game/ScreenOpeners.h"
 
+#include "drive/game/BankCommands.h"
 #include "drive/game/ScreenCommands.h"
 #include "engine/scene/Template.h"
 #include "engine/widgets/Text.h"
@@ -40,6 +41,7 @@ void ShowLoading(Driver& driver) {
 void ShowLobby(Driver&) {
     GameController& root = GameController::Instance();
     root.SaveData.PrivacyShown = true;
+    root.Settings.ShowTutorialOnStartUp = false;
     Manager().Screens.Lobby->Show();
 }
 
@@ -58,6 +60,9 @@ std::vector<ScreenOpener> MakeOpeners() {
         {"lobby", ShowLobby, true},
         {"lobby_privacy", ShowLobbyFirstTime, true},
         {"map_chooser", [](Driver&) { Manager().Screens.MapChooser->Show(); }, true},
+        {"bank", [](Driver& driver) { ShowBank(driver, BankItemType::Coin); }, true},
+        {"bank_crystals", [](Driver& driver) { ShowBank(driver, BankItemType::Crystall); }, true},
+        {"tutor", [](Driver&) { Manager().Screens.Tutor->Show(); }},
     };
     for (const std::string& kind : PopupKinds()) {
         openers.push_back({"popup_" + kind, [kind](Driver&) {
