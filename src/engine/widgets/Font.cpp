@@ -24,6 +24,8 @@ struct FaceFile {
 constexpr std::array kFaceFiles{
     FaceFile{"/usr/share/fonts/truetype/play/Play-Bold.ttf", "fonts-play", 0},
     FaceFile{"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "fonts-wqy-microhei", 0.012f},
+    // Signs that neither has, such as the ruble sign of the prices.
+    FaceFile{"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "fonts-dejavu-core", 0},
 };
 
 constexpr int kPageSide = 1024;

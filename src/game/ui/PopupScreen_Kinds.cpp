@@ -3,6 +3,7 @@
 #include "game/core/GameController.h"
 #include "game/core/MyExtensions.h"
 #include "game/locale/Locale.h"
+#include "game/menus/BankScreen.h"
 #include "game/ui/PopupScreen.h"
 #include "game/ui/ScreenManager.h"
 #include "game/ui/UpgradeChipController.h"
@@ -166,9 +167,15 @@ Routine PopupScreen::ShowNotEnoughMoney(bool isCoins) {
     return WaitUntilClosed();
 }
 
-void PopupScreen::OpenBank(bool /*isCoins*/) {
-    // The bank chooses its coin or crystal tab itself once it has them.
-    if (const Handle<BaseScreen>& bank = ScreenManager->Screens.Bank) bank->Show();
+void PopupScreen::OpenBank(bool isCoins) {
+    const Handle<BaseScreen>& bank = ScreenManager->Screens.Bank;
+    if (!bank) return;
+    // A test's stand-in has no tabs to choose from.
+    if (const Handle<BankScreen> tabs = bank.As<BankScreen>()) {
+        tabs->Show(isCoins);
+    } else {
+        bank->Show();
+    }
 }
 
 Routine PopupScreen::ShowChestsReward(int count, int gold, int crystalls, std::function<void()> videoRequestedCallback,

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "drive/game/BankCommands.h"
 #include "drive/game/ScreenCommands.h"
 #include "engine/scene/Template.h"
 #include "engine/widgets/Text.h"
@@ -45,6 +46,7 @@ void ShowLoading(Driver& driver) {
 void ShowLobby(Driver&) {
     GameController& root = GameController::Instance();
     root.SaveData.PrivacyShown = true;
+    root.Settings.ShowTutorialOnStartUp = false;
     Manager().Screens.Lobby->Show();
 }
 
@@ -93,6 +95,9 @@ std::vector<ScreenOpener> MakeOpeners() {
         {"roulette", ShowRoulette, true},
         {"daily_quests", [](Driver&) { Manager().Screens.DailyQuests->Show(); }, true},
         {"daily_quests_swap", ShowQuestSwap, true},
+        {"bank", [](Driver& driver) { ShowBank(driver, BankItemType::Coin); }, true},
+        {"bank_crystals", [](Driver& driver) { ShowBank(driver, BankItemType::Crystall); }, true},
+        {"tutor", [](Driver&) { Manager().Screens.Tutor->Show(); }},
     };
     for (const char* what : {"hud", "prewarm", "start", "end", "end_lost", "levelup", "pause", "exit", "death",
                              "status", "peek", "kills"}) {

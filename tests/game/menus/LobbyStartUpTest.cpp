@@ -3,6 +3,7 @@
 #include "game/menus/LobbyScreen.h"
 #include "game/menus/MapChooserItem.h"
 #include "game/menus/MapChooserScreen.h"
+#include "game/menus/TutorScreen.h"
 #include "game/ui/ScreenManager.h"
 #include "support/ApiPlayer.h"
 
@@ -35,6 +36,10 @@ TEST_F(StartUpTest, TheLobbyFollowsTheStartUpAndTheBattleButtonOpensACountedChoo
     ASSERT_TRUE(run.RunUntil([&] { return lobby->Controls.Privacy->GetNode().IsActive(); }));
     EXPECT_THROW(run.Tap(lobby->Controls.ButtonStartBattle.GetNode()), Error);
     run.Tap(lobby->Controls.PrivacyButtonClose.GetNode());
+    // Then the tutorial, which opens by itself in a new player's first run.
+    const Handle<TutorScreen> tutor = screens.Screens.Tutor.As<TutorScreen>();
+    ASSERT_TRUE(run.RunUntil([&] { return tutor->IsShown && tutor->GetNode().IsActive(); }));
+    run.Tap(tutor->Controls.CloseButton.GetNode());
     run.Tap(lobby->Controls.ButtonStartBattle.GetNode());
     EXPECT_EQ(screens.Top(), &chooser);
     EXPECT_EQ(duelPlayers(), "1");

@@ -141,6 +141,7 @@ TEST_F(LobbyTest, TheVideoOfferWaitsForAVideoOnlySoLongAndNeverHoldsUpALaterRefr
 TEST_F(LobbyTest, QuestWidgetsFollowTheActiveAndFinishedQuestsByPosition) {
     SignIn();
     Root().SaveData.PrivacyShown = true;
+    Root().Settings.ShowTutorialOnStartUp = false;
     auto& quests = Root().Character->DailyQuests.Items;
     quests.clear();
     const DailyQuestType types[] = {DailyQuestType::Kills, DailyQuestType::KillsHeadshot, DailyQuestType::BattleWin,
@@ -180,6 +181,7 @@ TEST_F(LobbyTest, QuestWidgetsFollowTheActiveAndFinishedQuestsByPosition) {
 TEST_F(LobbyTest, AnEntryOpensItsScreenOrElseShowsTheSoonBubble) {
     SignIn();
     Root().SaveData.PrivacyShown = true;
+    Root().Settings.ShowTutorialOnStartUp = false;
     StandInScreen& leaders = StandIn(Manager->Screens.Leaders, "Leaders");
     Lobby->Show();
     ASSERT_TRUE(RunUntil([&] { return !Lobby->IsBusy(); }));
