@@ -47,7 +47,7 @@ BattleTab BattleScreen::CurrentTabKind() const {
 
 void BattleScreen::OnBind() {
     BaseScreenWithTabs<BattleScreen>::OnBind();
-    ConnectBattleScreen(*this);
+    ConnectBattleScreen();
 }
 
 void BattleScreen::OnUpdate() {

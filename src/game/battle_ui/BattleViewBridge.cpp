@@ -9,6 +9,7 @@
 #include "game/battle_ui/BattleScreen.h"
 #include "game/battle_ui/BattleView.h"
 #include "game/core/GameController.h"
+#include "game/ui/ScreenManager.h"
 
 namespace tarnwick {
 namespace {
@@ -27,38 +28,52 @@ BattleViewPlayer PlayerOf(const BattlePlayerModel& model) {
             .SkinAsset = model.Inventory.SkinAsset};
 }
 
+/// The root object's battle screen. A later scene's copy of the root gives way to the first, so the screen is looked
+/// up at each call.
+Handle<BattleScreen> CurrentBattleScreen() {
+    const auto& screens = GameController::Instance().ScreenManager;
+    return screens ? screens->Screens.Battle.As<BattleScreen>() : nullptr;
+}
+
 }  // namespace
 
-void ConnectBattleScreen(BattleScreen& screen) {
-    const Handle<BattleScreen> kept = &screen;
+void ConnectBattleScreen() {
     BattleSeams& seams = BattleController::Seams;
-    seams.UpdateState = [kept](RoomState room, PlayerNetworkState state) {
+    seams.UpdateState = [](RoomState room, PlayerNetworkState state) {
+        const Handle<BattleScreen> kept = CurrentBattleScreen();
         if (!kept) return;
         RefreshBattleView();
         kept->UpdateState(room, state);
     };
-    seams.ShowScreen = [kept] {
+    seams.ShowScreen = [] {
+        const Handle<BattleScreen> kept = CurrentBattleScreen();
         if (kept && !kept->IsShown) kept->Show();
     };
-    seams.ShowResult = [kept](const BattleResult& result) {
+    seams.ShowResult = [](const BattleResult& result) {
+        const Handle<BattleScreen> kept = CurrentBattleScreen();
         if (kept) kept->EndResult = result;
     };
-    seams.ShowKillEvent = [kept](const std::string& name1, bool own1, const std::string& name2, bool own2,
-                                 WeaponType weapon, bool isSelf) {
+    seams.ShowKillEvent = [](const std::string& name1, bool own1, const std::string& name2, bool own2,
+                             WeaponType weapon, bool isSelf) {
+        const Handle<BattleScreen> kept = CurrentBattleScreen();
         if (const auto battle = BattleController::Instance; kept && battle) {
             battle->StartRoutine(kept->ShowKillEvent(name1, own1, name2, own2, weapon, isSelf));
         }
     };
-    seams.ShowBattleActions = [kept](const std::vector<BattleActions>& actions) {
+    seams.ShowBattleActions = [](const std::vector<BattleActions>& actions) {
+        const Handle<BattleScreen> kept = CurrentBattleScreen();
         if (kept) kept->Controls.InGameTab->ShowBattleActions(actions);
     };
-    seams.UpdateWeaponButtons = [kept] {
+    seams.UpdateWeaponButtons = [] {
+        const Handle<BattleScreen> kept = CurrentBattleScreen();
         if (kept) kept->Controls.InGameTab->UpdateWeaponButtons();
     };
-    seams.DuelSetItems = [kept] {
+    seams.DuelSetItems = [] {
+        const Handle<BattleScreen> kept = CurrentBattleScreen();
         if (kept) kept->Controls.DuelTab->SetItems();
     };
-    seams.OnExitBattle = [kept] {
+    seams.OnExitBattle = [] {
+        const Handle<BattleScreen> kept = CurrentBattleScreen();
         if (kept) kept->Controls.DeathTab->OnExitBattle();
     };
 }
