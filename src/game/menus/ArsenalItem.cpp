@@ -174,8 +174,9 @@ Routine ArsenalItem::loadImage() {
     switch (item->Tab) {
         case InventoryTab::Consumables: co_await AssetManager::GetConsumablePreview(item->Asset, preview); break;
         case InventoryTab::Dress:
-            co_await (item->DesignatedQuickSlot() == ItemSlot::Armor ? AssetManager::GetArmorPreview(item->Asset, preview)
-                                                                     : AssetManager::GetSkinPreview(item->Asset, preview));
+            co_await (item->DesignatedQuickSlot() == ItemSlot::Armor
+                          ? AssetManager::GetArmorPreview(item->Asset, preview)
+                          : AssetManager::GetSkinPreview(item->Asset, preview));
             break;
         case InventoryTab::Weapon: co_await AssetManager::GetWeaponPreview(item->Asset, preview, false); break;
         default: co_return;

@@ -220,7 +220,7 @@ Routine ArsenalScreen::OnMiddleChanged(TopTypeTitle top, MiddleTypeTitle middle)
             break;
         case TopType::Consumables:
             scrollIndex = middle.Type == MiddleType::ConsumablesThrown ? PopulateConsumablesThrown(middle.Type)
-                                                                      : PopulateConsumables(middle.Type);
+                                                                       : PopulateConsumables(middle.Type);
             break;
         case TopType::Weapon: scrollIndex = PopulateWeapons(middle.Type); break;
         default: break;
@@ -355,8 +355,8 @@ int ArsenalScreen::PopulateConsumables(MiddleType middle) {
 }
 
 int ArsenalScreen::PopulateClothes(MiddleType /*middle*/) {
-    std::vector<ItemPtr> items = Select<ItemArmor>(GameController().Dresses,
-                                                   [](const ItemArmor& armor) { return armor.Tab == InventoryTab::Dress; });
+    std::vector<ItemPtr> items = Select<ItemArmor>(
+        GameController().Dresses, [](const ItemArmor& armor) { return armor.Tab == InventoryTab::Dress; });
     SortForShop(items);
     AddCards(items, 1, false);
     FinishList();
@@ -391,7 +391,8 @@ void ArsenalScreen::OnItemSelected(const ItemPtr& itemDesc, bool isPlayerOwned) 
     DrawItemDescription();
     if (!Equipper) return;
     if (const auto weapon = std::dynamic_pointer_cast<ItemWeapon>(itemDesc)) {
-        if (weapon->Tab == InventoryTab::Weapon && weapon->Type != WeaponType::Grenade) Equipper->EquipWeapon(weapon->Id);
+        if (weapon->Tab == InventoryTab::Weapon && weapon->Type != WeaponType::Grenade)
+            Equipper->EquipWeapon(weapon->Id);
     } else if (const auto skin = std::dynamic_pointer_cast<ItemSkin>(itemDesc)) {
         if (!skin->Asset.empty()) Equipper->EquipSkin(skin->Asset);
     } else if (const auto armor = std::dynamic_pointer_cast<ItemArmor>(itemDesc)) {

@@ -88,8 +88,8 @@ void ArsenalScreen::DrawItemDescription() {
                 fireRows();
                 drawWeaponDescriptionItem(Locale::accuracy(), accuracy, "icon-ACC", false, {}, ChipTarget::Accuracy);
                 if (weapon->Type == WeaponType::Machine) {
-                    drawWeaponDescriptionItem(Locale::prewarm_time(), [](W w) { return w.PrewarmTime(); }, "icon-PT",
-                                              true);
+                    drawWeaponDescriptionItem(
+                        Locale::prewarm_time(), [](W w) { return w.PrewarmTime(); }, "icon-PT", true);
                 } else {
                     drawWeaponDescriptionItem(Locale::reload_time(), reload, "icon-RT", true);
                 }
@@ -97,27 +97,27 @@ void ArsenalScreen::DrawItemDescription() {
             case WeaponType::Rifle:
                 drawWeaponDescriptionItem(Locale::damage(), damageRaw, "icon-DAM", false, {}, ChipTarget::Damage);
                 fireRows();
-                drawWeaponDescriptionItem(Locale::aiming_ratio(), [](W w) { return w.AimingRatio(); }, "icon-AR",
-                                          false);
+                drawWeaponDescriptionItem(
+                    Locale::aiming_ratio(), [](W w) { return w.AimingRatio(); }, "icon-AR", false);
                 drawWeaponDescriptionItem(Locale::reload_time(), reload, "icon-RT", true);
                 break;
             case WeaponType::Heavy:
                 drawWeaponDescriptionItem(Locale::damage(), damageRaw, "icon-DAM", false, {}, ChipTarget::Damage);
                 fireRows();
-                drawWeaponDescriptionItem(Locale::explosion_radius(), [](W w) { return w.ExplosionRadius(); },
-                                          "icon-ER", false);
-                drawWeaponDescriptionItem(Locale::flight_speed(), [](W w) { return w.FlightSpeed(); }, "icon-FS",
-                                          false);
+                drawWeaponDescriptionItem(
+                    Locale::explosion_radius(), [](W w) { return w.ExplosionRadius(); }, "icon-ER", false);
+                drawWeaponDescriptionItem(
+                    Locale::flight_speed(), [](W w) { return w.FlightSpeed(); }, "icon-FS", false);
                 drawWeaponDescriptionItem(Locale::reload_time(), reload, "icon-RT", true);
                 break;
             case WeaponType::Grenade:
                 drawWeaponDescriptionItem(Locale::damage(), [](W w) { return w.Damage(); }, "icon-DAM", false);
                 drawWeaponDescriptionItem(Locale::quantity(), quantity, "icon-QT", false, {}, std::nullopt, true);
                 drawWeaponDescriptionItem(Locale::fuse_delay(), [](W w) { return w.FuseDelay(); }, "icon-FD", false);
-                drawWeaponDescriptionItem(Locale::explosion_radius(), [](W w) { return w.ExplosionRadius(); },
-                                          "icon-ER", false);
-                drawWeaponDescriptionItem(Locale::explosion_time(), [](W w) { return w.ExplosionTime(); }, "icon-ET",
-                                          false);
+                drawWeaponDescriptionItem(
+                    Locale::explosion_radius(), [](W w) { return w.ExplosionRadius(); }, "icon-ER", false);
+                drawWeaponDescriptionItem(
+                    Locale::explosion_time(), [](W w) { return w.ExplosionTime(); }, "icon-ET", false);
                 drawWeaponDescriptionItem(Locale::reload_time(), reload, "icon-RT", true);
                 break;
             default: break;
@@ -128,10 +128,10 @@ void ArsenalScreen::DrawItemDescription() {
     } else if (dynamic_cast<const ItemConsumable*>(&item)) {
         using C = const ItemConsumable&;
         drawDescriptionItem<ItemConsumable>(Locale::quantity(), quantity, "icon-QT", false, {}, true, 0);
-        drawDescriptionItem<ItemConsumable>(Locale::health(), [](C c) { return c.Value; }, "icon-QT", false, {}, false,
-                                            0);
-        drawDescriptionItem<ItemConsumable>(Locale::cooldown(), [](C c) { return c.ReloadTime; }, "icon-RT", true, {},
-                                            false, 0);
+        drawDescriptionItem<ItemConsumable>(
+            Locale::health(), [](C c) { return c.Value; }, "icon-QT", false, {}, false, 0);
+        drawDescriptionItem<ItemConsumable>(
+            Locale::cooldown(), [](C c) { return c.ReloadTime; }, "icon-RT", true, {}, false, 0);
     } else if (const auto* pack = dynamic_cast<const ItemPack*>(&item)) {
         // The pack's values do not depend on what is equipped: no arrows.
         const auto row = [this](std::string_view label, float value, std::string_view picture) {

@@ -81,8 +81,8 @@ protected:
     }
 
     /// Money and every entry, with slot and quantity, are as the host has them.
-    void ExpectEqualToHost() {
-        const User saved = Saved();
+    void ExpectEqualToHost() { ExpectEqualTo(Saved()); }
+    void ExpectEqualTo(const User& saved) {
         EXPECT_EQ(Player().Money, saved.Money1);
         EXPECT_EQ(Player().Crystalls, saved.Money2);
         std::vector<std::string> mine, theirs;
@@ -112,7 +112,6 @@ protected:
 
     Handle<ArsenalScreen> Arsenal;
 };
-
 
 /// The tabs in the order of the screen: weapons, consumables, clothes; the sub-tabs by their place in the row.
 constexpr int kWeapons = 0, kConsumables = 1, kClothes = 2;
@@ -246,31 +245,45 @@ TEST_F(ArsenalTest, AnEquipThatTheBackendRefusesIsNotShownAsDone) {
     Press(card, card.Controls.ButtonSelect->GetNode());
     ASSERT_TRUE(Settle());
     World.RunFrames(2);
+    // The refusal reaches the error line, and the slot stays as the backend has it.
+    EXPECT_THAT(World.TakeErrors(), testing::Contains("You do not own this item"));
     EXPECT_EQ(Player().Inventory.ItemQuickSlot(*unknown), ItemSlot::None);
-    const std::string mainOnHost = [&] {
+    const auto onHost = [this] {
         for (const UserItem& entry : Saved().Inventory) {
             if (entry.Slot == ItemSlot::Main) return entry.Id;
         }
         return std::string();
-    }();
-    // The backend refused before it cleared the slot, so both still hold the rifle there.
-    ASSERT_NE(Player().Inventory.ItemByQuickSlot(ItemSlot::Main), nullptr);
-    EXPECT_EQ(Player().Inventory.ItemByQuickSlot(ItemSlot::Main)->Item->Id, mainOnHost);
+    };
+    const InventoryItemPtr local = Player().Inventory.ItemByQuickSlot(ItemSlot::Main);
+    EXPECT_EQ(local ? local->Item->Id : std::string(), onHost());
     EXPECT_TRUE(Card("sh_2").Controls.ButtonSelect->GetNode().IsActive());
+    EXPECT_THAT(Card("sh_2").Controls.TopLeftText->GetText(), testing::Not(testing::HasSubstr("(")));
 }
 
 TEST_F(ArsenalTest, AHostThatDiesInMidPurchaseChangesNothingAndTheScreenStaysUsable) {
     Open(kWeapons, kMain);
     Tap(Card("sh_1").Controls.TopLeftText->GetNode());
+    const User before = Saved();
     Host.Stop();
     Card("sh_1").Controls.ButtonBuy->OnClick();
     ASSERT_TRUE(Settle());
-    EXPECT_EQ(Player().Money, 1000);
+    EXPECT_THAT(World.TakeErrors(), testing::Contains("The server did not reply"));
+    ExpectEqualTo(before);
     EXPECT_FALSE(Player().Inventory.ItemById("sh_1"));
+
+    // Back in touch through the session-loss panel, the backend has nothing either, and the same screen buys.
+    // The restarted host has forgotten the session: the next tap brings up the panel, and buys nothing.
     Host.Start();
+    Card("sh_1").Controls.ButtonBuy->OnClick();
+    ASSERT_TRUE(Settle());
+    (void)World.TakeErrors();
+    Node& panel = *Manager->GetNode().Parent()->Find("session loss/core");
+    ASSERT_TRUE(RunUntil([&panel] { return panel.IsActive(); }));
+    Tap(*panel.Find("area/buttons/btn right"));
+    ASSERT_TRUE(RunUntil([&panel] { return !panel.IsActive(); }));
+    Me.Token = Root().Client->Token.value();
+    ExpectEqualTo(before);
     ExpectEqualToHost();
-    Manager->Screens.Arsenal->Show();
-    World.RunFrames(3);
     Open(kWeapons, kMain);
     Press(Card("sh_1"), Card("sh_1").Controls.ButtonBuy->GetNode());
     ASSERT_TRUE(Settle());
