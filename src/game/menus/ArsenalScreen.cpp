@@ -44,6 +44,7 @@ void ArsenalScreen::Describe(FieldTable& fields) {
     fields("ItemPrefab", ItemPrefab);
     fields("ItemDescPrefab", ItemDescPrefab);
     fields("ItemEmptyPrefab", ItemEmptyPrefab);
+    fields("HeroPrefab", HeroPrefab);
     fields("Equipper", Equipper);
     fields("ModelCamera", ModelCamera);
     fields("CoinSprite", CoinSprite);
@@ -111,6 +112,8 @@ void ArsenalScreen::OnDisable() {
     // The routines stop with the screen: nothing they sent is mirrored, and the next tap may start anew.
     selectedItem = nullptr;
     _isBusy = false;
+    // The preview is filmed only while it can be seen.
+    if (ModelCamera) ModelCamera->SetEnabled(false);
     BaseScreen::OnDisable();
 }
 
@@ -135,6 +138,12 @@ void ArsenalScreen::Init() {
             if (isOn) OnTopChanged(_map.at(topType));
         });
     }
+    if (!Equipper && HeroPrefab) {
+        Node& hero = GetWorld().Instantiate(HeroPrefab);
+        Equipper = hero.Find("figure")->FindComponent<CharacterEquipper>();
+        ModelCamera = hero.Find("camera")->FindComponent<render::Camera>();
+    }
+    if (ModelCamera) ModelCamera->SetEnabled(true);
     if (ModelCamera && !ModelCamera->TargetTexture) {
         _target = render::RenderTexture::Create(kTargetSize.x, kTargetSize.y);
         ModelCamera->TargetTexture = _target;
@@ -181,7 +190,7 @@ void ArsenalScreen::OnTopChanged(const TopTypeTitle& top) {
             toggle.SetIsOn(false, widgets::Notify::No);
         }
         button.Controls.TitleText->SetText(middle.Title);
-        button.Controls.IconText->SetText(middle.Title.substr(0, 1));
+        button.Controls.IconText->SetText("");
         toggle.OnValueChanged.Add(*this, [this, top, middle](bool isOn) {
             if (isOn) StartRoutine(OnMiddleChanged(top, middle));
         });

@@ -75,6 +75,8 @@ public:
     ControlsRecord& GetControls() override { return Controls; }
 
     TemplateRef ItemPrefab, ItemDescPrefab, ItemEmptyPrefab;
+    /// The preview figure with its camera ("figure", "camera"), made at the first Init when Equipper is not set.
+    TemplateRef HeroPrefab;
     /// Of the preview figure; optional.
     Handle<CharacterEquipper> Equipper;
     /// Renders the preview figure into ModelRawImage; optional.
