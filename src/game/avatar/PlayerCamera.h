@@ -56,9 +56,10 @@ private:
     void lookByTouch();
 
     bool _stopped = false;
-    /// A menu has had the cursor.
-    bool _wasSuspended = false;
+    /// The look pad's input, smoothed.
     Vector2 lookAt{0};
+    /// The look pad's pitch, up positive.
+    float rotationY = 0;
     Handle<widgets::LookPad> _lookpad;
 };
 

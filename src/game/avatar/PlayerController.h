@@ -5,7 +5,7 @@
 
 namespace tarnwick {
 
-class InventoryItem;
+struct InventoryItem;
 class PlayerMove;
 class PlayerState;
 
@@ -84,6 +84,9 @@ private:
     /// None once the respawn has been asked for.
     std::optional<double> _deathTime;
     RoutineHandle _healing;
+    /// The last tap that may begin a double tap.
+    std::optional<double> _lastTapTime;
+    Vector2 _lastTapPosition{0};
 };
 
 }  // namespace tarnwick

@@ -12,11 +12,30 @@ namespace tarnwick {
 namespace physics {
 class CharacterBody;
 }
-class FirstPersonController;
+namespace widgets {
+class MoveJoystick;
+}
 
 /// Walks, jumps and climbs with the first-person avatar on its node, once per physics step, while it is enabled.
 class PlayerMove : public Component {
 public:
+    /// What the walk asks of the avatar on its node, and tells it. The avatar sets these when it is created; until
+    /// then the body does not move.
+    struct Walker {
+        std::function<bool()> IsDead;
+        /// On a phone, a heavy weapon or a machine gun walks at its own speed.
+        std::function<bool()> CarriesHeavyWeapon;
+        /// After every step: the walking velocity in the world as a share of the walk speed, and whether it walks.
+        std::function<void(Vector3, bool)> Walked;
+        /// As often as a step is made on the ground.
+        std::function<void()> Moved;
+        std::function<void()> Jumped;
+        /// Only after a fall of more than 0.9 m.
+        std::function<void()> Landed;
+        /// Whether the on-screen jump button is held.
+        std::function<bool()> IsJumping;
+    };
+
     struct PlayerBehaviour {
         /// A factor on the walk speed.
         float Speed = 1;
@@ -37,6 +56,7 @@ public:
     /// Set by ladders.
     PlayerLadderState LadderState = PlayerLadderState::None;
     PlayerBehaviour NormalBehaviour;
+    Walker Avatar;
 
     PlayerBehaviour GetPlayerBehaviour() const { return NormalBehaviour; }
     /// Metres per second.
@@ -50,6 +70,7 @@ private:
     void OnEnable() override;
     void OnDisable() override;
     void OnPhysicsStep() override;
+    void OnUpdate() override;
 
     /// The wanted velocity.
     Vector3 GetStep(const PlayerBehaviour& behaviour);
@@ -58,7 +79,7 @@ private:
     bool wantsJump() const;
 
     Handle<physics::CharacterBody> controller;
-    Handle<FirstPersonController> _playerController;
+    Handle<widgets::MoveJoystick> _joystick;
     Vector2 _joystickMove{0};
     double recentLandTime = 0;
     bool wasGrounded = false;

@@ -8,6 +8,7 @@
 #include "game/battle/MapInfoController.h"
 #include "game/battle/RealtimeClient.h"
 #include "game/core/AssetManager.h"
+#include "game/ui/ScreenManager.h"
 #include "game/core/GameController.h"
 #include "game/core/LoadingController.h"
 #include "game/core/MyExtensions.h"
@@ -89,7 +90,7 @@ Routine BattleController::setUp() {
     PlayerModels.clear();
     SetState(PlayerNetworkState::Joining);
     RoundLenght = ModeInfo.DurationSeconds;
-    if (Seams.CloseAllScreens) Seams.CloseAllScreens();
+    if (const auto& screens = GameController::Instance().ScreenManager) screens->CloseAll();
 
     co_await loadPlayerWeapons();
     if (AssetManager::Instance().Error) {

@@ -50,11 +50,6 @@ struct BattleSeams {
     std::function<void()> UpdateWeaponButtons;
     std::function<void()> DuelSetItems;
     std::function<void()> OnExitBattle;
-    /// The screen manager's CloseAll; the lobby's routines stop and its screen returns with ShowLobby.
-    std::function<void()> CloseAllScreens;
-    std::function<void()> StopLobbyRoutines;
-    std::function<void()> ShowLobby;
-    std::function<void()> ClosePopup;
     /// Readies the local avatar on its new node: init with the record and load its weapon.
     std::function<void(Node&, const BattlePlayerModelPtr&)> InitLocalAvatar;
     /// Readies a puppet on its new node and hangs its name plate (NetworkUITemplate under NetworkUIHolder); the

@@ -5,11 +5,12 @@
 #include "game/core/Config.h"
 #include "game/core/GameController.h"
 #include "game/core/LoadingController.h"
+#include "game/ui/ScreenManager.h"
 
 namespace tarnwick {
 
 void GameController::StartBattle(MapInfo mapInfo, BattleModeInfo modeInfo) {
-    if (BattleController::Seams.StopLobbyRoutines) BattleController::Seams.StopLobbyRoutines();
+    if (ScreenManager && ScreenManager->Screens.Lobby) ScreenManager->Screens.Lobby->StopAllRoutines();
     StartRoutine(startBattleAsync(std::move(mapInfo), std::move(modeInfo)));
 }
 
@@ -41,7 +42,7 @@ Routine GameController::startBattleAsync(MapInfo mapInfo, BattleModeInfo modeInf
 
     if (BattleController::Instance) BattleController::Instance->GetNode().Destroy();
     co_await RealtimeClient->LeaveRoom();
-    if (BattleController::Seams.CloseAllScreens) BattleController::Seams.CloseAllScreens();
+    if (ScreenManager) ScreenManager->CloseAll();
     co_await RealtimeClient->ConnectAndStart(repliedMap, roomId);
 
     BattleController::MapInfo = mapInfo;
@@ -50,7 +51,7 @@ Routine GameController::startBattleAsync(MapInfo mapInfo, BattleModeInfo modeInf
     StartRoutine(Client->MapPlayed(mapInfo.ID));
 
     const auto errorRoad = [this, &assets] {
-        if (BattleController::Seams.ShowLobby) BattleController::Seams.ShowLobby();
+        if (ScreenManager && ScreenManager->Screens.Lobby) ScreenManager->Screens.Lobby->Show();
         Log::Error("{}", assets.Error.value_or("The map did not load"));
         OnNoConnection();
     };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/menus/MapChooserScreen.h"
+#include "game/menus/SettingsScreen.h"
 #include "game/ui/BaseScreen.h"
 
 namespace tarnwick {
@@ -31,7 +32,9 @@ public:
         /// The lobby's tests and scenes may stand in a plain screen for it: `Lobby.As<LobbyScreen>()` is its own.
         Handle<BaseScreen> Lobby;
         Handle<MapChooserScreen> MapChooser;
-        Handle<BaseScreen> Arsenal, Settings, Bank, Friends, Leaders, Clans;
+        Handle<BaseScreen> Arsenal;
+        Handle<SettingsScreen> Settings;
+        Handle<BaseScreen> Bank, Friends, Leaders, Clans;
         Handle<PopupScreen> Popup;
         Handle<BaseScreen> DailyQuests, Tutor, Upgrade, Roulette, Battle;
 

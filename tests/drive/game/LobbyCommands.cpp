@@ -50,13 +50,6 @@ DRIVER_COMMAND(signin) {
     return {{"player", root.Character->Id}, {"level", root.Character->Level}};
 }
 
-/// language CODE: the texts of that column of the table ("de", "zh-Hans-CN"), as a change in the settings shows them.
-DRIVER_COMMAND(language) {
-    LocaleManager::LoadLang(arguments.Rest());
-    driver.RunFrame();
-    return {};
-}
-
 /// lobby: shows the lobby's menu, as the lobby scene does once the start-up is over; its refresh starts with it.
 DRIVER_COMMAND(lobby) {
     const auto& manager = GameController::Instance().ScreenManager;

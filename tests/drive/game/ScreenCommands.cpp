@@ -6,6 +6,7 @@
 #include "game/backend/Map.h"
 #include "game/core/GameController.h"
 #include "game/core/Item.h"
+#include "game/locale/Locale.h"
 #include "game/locale/LocaleManager.h"
 #include "game/ui/PopupScreen.h"
 #include "game/ui/ScreenManager.h"
@@ -13,13 +14,14 @@
 #include "game/ui/ToastController.h"
 
 namespace tarnwick::drive {
-namespace {
 
 ScreenManager& Manager() {
     const auto& manager = GameController::Instance().ScreenManager;
     if (!manager) throw Error("There are no screens: run \"screens\" or start the game first");
     return *manager;
 }
+
+namespace {
 
 PopupScreen& Popup() {
     const auto& popup = Manager().Screens.Popup;
@@ -36,12 +38,15 @@ std::shared_ptr<Character> SamplePlayer() {
     return player;
 }
 
+/// A day's three quests, of the kinds with the longest titles.
 std::vector<UserDailyQuest> SampleQuests() {
     std::vector<UserDailyQuest> quests(3);
-    const DailyQuestType types[] = {DailyQuestType::Kills, DailyQuestType::KillsHeadshot, DailyQuestType::BattleWin};
+    const DailyQuestType types[] = {DailyQuestType::WeaponDamageHeavy, DailyQuestType::KillsHeadshot,
+                                    DailyQuestType::PickupMedkit};
+    const int counts[] = {2500, 15, 10};
     for (size_t i = 0; i < quests.size(); ++i) {
         quests[i].Type = types[i];
-        quests[i].TargetCount = 10 + 5 * static_cast<int>(i);
+        quests[i].TargetCount = counts[i];
         quests[i].RewardMoney1 = 150 + 50 * static_cast<int>(i);
     }
     return quests;
@@ -55,25 +60,37 @@ Routine ShowPopupKind(PopupScreen& popup, const std::string& kind) {
     const auto sprite = [&popup](std::string_view name) {
         return popup.GetWorld().Content()->Get<render::Sprite>(name);
     };
-    if (kind == "confirm") return popup.ShowConfirm("No", "Yes", "Are you sure?", "Title", noted);
-    if (kind == "info") return popup.ShowInfo("Something happened.", "OK", "Title");
+    // Names as long as players may choose them.
+    const std::string player = "Grumbold the Bearded", clan = "Owls of the Far Hill";
+    if (kind == "confirm") {
+        return popup.ShowConfirm(Locale::no(), Locale::yes(), Locale::are_you_sure(), Locale::leave_battle(), noted);
+    }
+    if (kind == "info") return popup.ShowInfo(Locale::mobile_version_old(), Locale::quit(), "");
     if (kind == "create_clan") return popup.ShowCreateClan(50, noted);
     if (kind == "delete_clan") return popup.ShowDeleteClan(noted);
     if (kind == "expand_clan") return popup.ShowExpandClan(noted);
     if (kind == "leave_clan") return popup.ShowLeaveClan(noted);
-    if (kind == "kick_clan") return popup.ShowKickClan(noted, sprite("icon_player"), "Grumbold");
+    if (kind == "kick_clan") return popup.ShowKickClan(noted, sprite("icon_player"), player);
     if (kind == "switch_clan") return popup.ShowSwitchClan(noted);
     if (kind == "ad_on_start") return popup.ShowAdVideoOnStart(noted);
     if (kind == "ad_on_battle_end") return popup.ShowAdVideoOnBattleEnd(AdRewards::R1, {.Ratio = 0.255f}, noted);
+    if (kind == "ad_on_level_up") return popup.ShowAdVideoOnBattleEnd(AdRewards::R3, {.Ratio = 1.0f}, noted);
     if (kind == "clan_full") return popup.ShowClanFull();
-    if (kind == "clan_accept") return popup.ShowClanNotification(UserNotificationType::ClanAccept, "Night Owls");
-    if (kind == "clan_kick") return popup.ShowClanNotification(UserNotificationType::ClanKick, "Night Owls");
-    if (kind == "clan_decline") return popup.ShowClanNotification(UserNotificationType::ClanDecline, "Night Owls");
+    if (kind == "clan_accept") return popup.ShowClanNotification(UserNotificationType::ClanAccept, clan);
+    if (kind == "clan_kick") return popup.ShowClanNotification(UserNotificationType::ClanKick, clan);
+    if (kind == "clan_decline") return popup.ShowClanNotification(UserNotificationType::ClanDecline, clan);
     if (kind == "chests_available") return popup.ShowChestsAvailable(3);
     if (kind == "reward_crystal") return popup.ShowRewardCrystal(25);
+    if (kind == "reward_all_quests") return popup.ShowRewardCrystal(15, Locale::popup_daily_all_task());
     if (kind == "not_enough_money") return popup.ShowNotEnoughMoney(true);
+    if (kind == "not_enough_crystals") return popup.ShowNotEnoughMoney(false);
     if (kind == "chests_reward") return popup.ShowChestsReward(2, 300, 5, [] {}, false);
+    if (kind == "chest_reward") return popup.ShowChestsReward(1, 1250, 12, [] {}, false);
+    if (kind == "chests_reward_after_ad") return popup.ShowChestsReward(1, 150, 3, [] {}, true);
     if (kind == "reward_popup") return popup.ShowRewardPopup({.VisualMoney1 = 200, .VisualMoney2 = 5});
+    if (kind == "reward_on_start") {
+        return popup.ShowRewardPopup({.VisualMoney1 = 100}, Locale::ad_reward_start_popup_text());
+    }
     if (kind == "daily_quest") return popup.ShowDailyQuest(SampleQuests());
     if (kind == "chip_info") return popup.ShowChipInfo({WeaponType::Assault, ChipQuality::Epic, ChipTarget::FireRate});
     if (kind == "roulette_chest_key") return popup.ShowRouletteRewardChestKey(3);
@@ -101,15 +118,21 @@ const std::vector<std::string>& PopupKinds() {
                                                    "switch_clan",
                                                    "ad_on_start",
                                                    "ad_on_battle_end",
+                                                   "ad_on_level_up",
                                                    "clan_full",
                                                    "clan_accept",
                                                    "clan_kick",
                                                    "clan_decline",
                                                    "chests_available",
                                                    "reward_crystal",
+                                                   "reward_all_quests",
                                                    "not_enough_money",
+                                                   "not_enough_crystals",
                                                    "chests_reward",
+                                                   "chest_reward",
+                                                   "chests_reward_after_ad",
                                                    "reward_popup",
+                                                   "reward_on_start",
                                                    "daily_quest",
                                                    "chip_info",
                                                    "roulette_chest_key",

@@ -1,7 +1,6 @@
 #include <fstream>
 
 #include "drive/game/ScreenCommands.h"
-#include "engine/base/Paths.h"
 #include "game/ui/ScreensTest.h"
 
 namespace tarnwick {
@@ -155,18 +154,18 @@ TEST_F(ScreensTest, NotEnoughMoneyLeadsToTheBankAndBackToTheScreenBelow) {
 }
 
 TEST_F(ScreensTest, TheKindsFillTheirTextsFromTheirArguments) {
-    World.Drive(fmt::format("texts {}", (Paths::Repository() / "tests/drive/game/texts_en.json").string()));
+    World.Drive("language en");
     const auto& c = Popup->Controls;
     const auto text = [](const Control<widgets::Text>& text) { return text->GetText(); };
     const auto shown = [](const auto& control) { return control.GetNode().IsActive(); };
 
     Run(Popup->ShowAdVideoOnBattleEnd(AdRewards::R1, {.Ratio = 0.255f}, {}));
-    EXPECT_EQ(text(c.ConfirmText1), "Watch a short video and get 25% more reward for this battle!");
+    EXPECT_EQ(text(c.ConfirmText1), "Watch a video and get 25% more reward!");
     EXPECT_FALSE(shown(c.BtnBack)) << "an empty nav title hides the back arrow";
     Run(Popup->ShowAdVideoOnBattleEnd(AdRewards::R3, {.Ratio = 0.5f}, {}));
-    EXPECT_EQ(text(c.ConfirmText1), "New level! Watch a short video and get 50% more reward!");
+    EXPECT_EQ(text(c.ConfirmText1), "New level! Watch a video and get 50% more reward!");
 
-    for (const auto& [count, expected] : {std::pair{1, "A clan chest is ready for you!"},
+    for (const auto& [count, expected] : {std::pair{1, "A chest is waiting for you!"},
                                           {2, "Clan chests available: 2"},
                                           {0, "Clan chests available: 0"}}) {
         Run(Popup->ShowChestsReward(count, 300, 5, [] {}, false));
@@ -177,8 +176,8 @@ TEST_F(ScreensTest, TheKindsFillTheirTextsFromTheirArguments) {
 
     Run(Popup->ShowChipInfo({WeaponType::Assault, ChipQuality::Rare, ChipTarget::Damage}));
     EXPECT_EQ(text(c.ConfirmText1),
-              "<color=#35A7FF>Rare</color> upgrade chip\n\nImproves: <color=#ffcc00>Damage</color>\n"
-              "Fits: <color=#ffcc00>Assault rifles</color>");
+              "<color=#35A7FF>Rare</color> Upgrade chip\n\nImproves: <color=#ffcc00>Damage</color>\n"
+              "Compatible with: <color=#ffcc00>Assault rifles</color>");
     EXPECT_EQ(c.ConfirmText1->GetAlignment(), widgets::Alignment::Top);
 
     // The title of the last kind does not stay.
@@ -194,21 +193,21 @@ TEST_F(ScreensTest, TheKindsFillTheirTextsFromTheirArguments) {
 
     auto item = std::make_shared<ItemWeapon>();
     item->Id = "PI_1";
-    for (const auto& [count, expected] : {std::pair{1, "Pocket Pistol"}, {3, "Pocket Pistol\n\nx 3"}}) {
+    for (const auto& [count, expected] : {std::pair{1, "Wren"}, {3, "Wren\n\nx 3"}}) {
         Run(Popup->ShowRouletteRewardItem(item, count));
         EXPECT_EQ(text(c.ConfirmText1), expected);
     }
 
     Run(Popup->ShowDailyQuest({}));
-    EXPECT_EQ(text(c.Title), "Task completed");
+    EXPECT_EQ(text(c.Title), "Quest completed!");
     EXPECT_EQ(c.DailyHolder.GetNode().ChildCount(), 0);
 }
 
-/// Every kind, in English, at the three shapes of screen that the game meets.
+/// Every kind, in English, at the three shapes of screen that the game meets, over a screen below.
 class PopupKindsTest : public ScreensTest, public testing::WithParamInterface<glm::ivec2> {
 protected:
     PopupKindsTest() : ScreensTest(GetParam()) {
-        World.Drive(fmt::format("texts {}", (Paths::Repository() / "tests/drive/game/texts_en.json").string()));
+        World.Drive("language en");
         AddScreen("Lobby").Show();
     }
 };

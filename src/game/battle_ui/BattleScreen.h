@@ -1,0 +1,106 @@
+#pragma once
+
+#include "engine/scene/Template.h"
+#include "game/backend/BattleRecords.h"
+#include "game/backend/PlayerRecords.h"
+#include "game/battle_ui/BattleUiRules.h"
+#include "game/ui/BaseScreen.h"
+
+namespace tarnwick {
+
+class BattleIngameScreenTab;
+class BattlePauseScreenTab;
+class BattleTeamScreenTab;
+class BattleLevelupTab;
+class BattleDeathScreenTab;
+class BattleDuelScreenTab;
+class BattleStartDeathmatchScreenTab;
+class BattleEndDeathmatchScreenTab;
+class TouchHold;
+namespace widgets {
+class Text;
+}
+
+/// The one full screen of a battle. What the player sees is one of its tabs, chosen from the room's state, the local
+/// player's state, the avatar's death and the pause; it also runs the end-of-battle sequence, the scoreboard peek
+/// and the kill feed.
+class BattleScreen : public BaseScreenWithTabs<BattleScreen> {
+public:
+    struct ControlsClass : ControlsRecord {
+        Control<BattleIngameScreenTab> InGameTab{this, "in game"};
+        Control<BattlePauseScreenTab> PauseTab{this, "pause"};
+        Control<BattleLevelupTab> LevelupTab{this, "levelup"};
+        Control<Node> RoomState{this, "room state"};
+        Control<widgets::Text> RoomStateText{this, "room state/Text"};
+        Control<BattleTeamScreenTab> TeamTab{this, "team"};
+        Control<Node> EventScrollHolder{this, "event scroll/Viewport/event scroll holder"};
+        Control<TouchHold> TopCenterTouchHold{this, "top center hold"};
+        Control<BattleDeathScreenTab> DeathTab{this, "death"};
+        Control<BattleDuelScreenTab> DuelTab{this, "duel"};
+        Control<BattleStartDeathmatchScreenTab> DmStartTab{this, "dm start"};
+        Control<BattleEndDeathmatchScreenTab> DmEndTab{this, "dm end"};
+    } Controls;
+    ControlsRecord& GetControls() override { return Controls; }
+
+    /// The kill feed's row.
+    TemplateRef BattleKillEventItemPrefab;
+
+    /// Kept for the end tabs: the buttons do nothing while the level-up part of the end sequence runs.
+    bool DisableDueToPopup = false;
+    /// From the acceptance of an end-of-battle video until the reward popup after it has closed.
+    bool IsShowingAd = false;
+    /// The longest wait for the end of a video; after it the lobby goes on without a reward.
+    static constexpr float kVideoWaitSeconds = 120;
+
+    /// The battle is left only through its own leave buttons.
+    bool CanBeClosedWithBackButton() const override { return false; }
+
+    bool IsPaused() const { return isPaused; }
+    void SetIsPaused(bool value);
+
+    /// Starts an update on the root object, so that it outlives the screen's deactivation.
+    void UpdateState(RoomState roomState, PlayerNetworkState state);
+    /// The same with the battle's present states.
+    void UpdateState();
+    void RunIfNotDisabled(const std::function<void()>& action);
+    bool UICameraClearColor() const;
+    void StartAdPopup(AdRewards rewardType, AdPotentialReward potential);
+    /// One line of the kill feed, for 5.9 s.
+    Routine ShowKillEvent(std::string name1, bool isOwnTeam1, std::string name2, bool isOwnTeam2, WeaponType weaponType,
+                          bool isSelf);
+    /// Back to the lobby: the feed, the medals and the peeks go.
+    void Clear();
+
+    /// Which of the tabs is current.
+    BattleTab CurrentTabKind() const;
+    /// The battle's result, as the battle object stores it in the end tabs.
+    std::optional<tarnwick::BattleResult> EndResult;
+    /// The offers the end sequence asks for; the test sets it instead of asking the backend.
+    std::function<Routine(std::function<void(AdPotentialReward)>)> RequestOffers;
+    /// Whether a video is ready; the application core's answer unless a test sets it.
+    std::function<bool()> VideoLoaded;
+    /// The same for the popup with the video offer.
+    std::function<Routine(AdRewards, AdPotentialReward, std::function<void(bool)>)> AskForVideo;
+
+protected:
+    std::vector<Handle<Tab>> TabsGet() override;
+    void Describe(FieldTable& fields) override;
+    void OnCreate() override;
+    void OnUpdate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    Routine updateState(RoomState roomState, PlayerNetworkState state);
+    Routine endSequence(BattleMode mode);
+    Routine adPopup(AdRewards rewardType, AdPotentialReward potential);
+    void OnPeek(bool isHeld);
+    bool IsVideoLoaded();
+
+    bool isPaused = false;
+    bool videoClosed = false;
+    std::optional<Reward> reward;
+    bool _listening = false;
+};
+
+}  // namespace tarnwick

@@ -1,0 +1,162 @@
+#include "game/battle_ui/BattleViewBridge.h"
+
+#include "engine/net/Room.h"
+#include "game/avatar/WeaponState.h"
+#include "game/battle/BattleController.h"
+#include "game/battle_ui/BattleDeathScreenTab.h"
+#include "game/battle_ui/BattleDuelScreenTab.h"
+#include "game/battle_ui/BattleIngameScreenTab.h"
+#include "game/battle_ui/BattleScreen.h"
+#include "game/battle_ui/BattleView.h"
+#include "game/core/GameController.h"
+
+namespace tarnwick {
+namespace {
+
+/// The view that the bridge made, to tell it from one that a test made.
+std::weak_ptr<BattleView> bridged;
+
+BattleViewPlayer PlayerOf(const BattlePlayerModel& model) {
+    return {.ActorId = model.ActorId,
+            .UserName = model.UserName,
+            .TeamId = model.TeamId,
+            .Scores = model.Scores,
+            .Kills = model.Kills,
+            .Deaths = model.Deaths,
+            .InBattle = model.InBattle(),
+            .SkinAsset = model.Inventory.SkinAsset};
+}
+
+}  // namespace
+
+void ConnectBattleScreen(BattleScreen& screen) {
+    const Handle<BattleScreen> kept = &screen;
+    BattleSeams& seams = BattleController::Seams;
+    seams.UpdateState = [kept](RoomState room, PlayerNetworkState state) {
+        if (!kept) return;
+        RefreshBattleView();
+        kept->UpdateState(room, state);
+    };
+    seams.ShowScreen = [kept] {
+        if (kept && !kept->IsShown) kept->Show();
+    };
+    seams.ShowResult = [kept](const BattleResult& result) {
+        if (kept) kept->EndResult = result;
+    };
+    seams.ShowKillEvent = [kept](const std::string& name1, bool own1, const std::string& name2, bool own2,
+                                 WeaponType weapon, bool isSelf) {
+        if (const auto battle = BattleController::Instance; kept && battle) {
+            battle->StartRoutine(kept->ShowKillEvent(name1, own1, name2, own2, weapon, isSelf));
+        }
+    };
+    seams.ShowBattleActions = [kept](const std::vector<BattleActions>& actions) {
+        if (kept) kept->Controls.InGameTab->ShowBattleActions(actions);
+    };
+    seams.UpdateWeaponButtons = [kept] {
+        if (kept) kept->Controls.InGameTab->UpdateWeaponButtons();
+    };
+    seams.DuelSetItems = [kept] {
+        if (kept) kept->Controls.DuelTab->SetItems();
+    };
+    seams.OnExitBattle = [kept] {
+        if (kept) kept->Controls.DeathTab->OnExitBattle();
+    };
+}
+
+void RefreshBattleView() {
+    const Handle<BattleController> battle = BattleController::Instance;
+    if (!battle) {
+        if (const auto made = bridged.lock(); made && BattleView::Current == made) BattleView::Current.reset();
+        return;
+    }
+    std::shared_ptr<BattleView> view = bridged.lock();
+    if (!view || BattleView::Current != view) {
+        view = std::make_shared<BattleView>();
+        bridged = view;
+        BattleView::Current = view;
+        view->EnterBattle = [] {
+            if (BattleController::Instance) BattleController::Instance->EnterBattle();
+        };
+        view->ExitBattle = [] {
+            if (BattleController::Instance) BattleController::Instance->ExitBattle();
+        };
+        view->ThrowGrenade = [] {
+            if (BattleController::Instance) BattleController::Instance->ThrowGrenade();
+        };
+        view->SetGrabControls = [](bool value) {
+            if (BattleController::Instance) BattleController::Instance->SetGrabControls(value);
+        };
+        view->Shoot = [] {
+            if (BattleController::Seams.Shoot) BattleController::Seams.Shoot();
+        };
+        view->LoadWeaponInSlot = [](ItemSlot slot) {
+            if (BattleController::Seams.LoadWeaponInSlot) BattleController::Seams.LoadWeaponInSlot(slot);
+        };
+        view->UseMedkit = [] {
+            if (BattleController::Seams.UseMedkit) BattleController::Seams.UseMedkit();
+        };
+    }
+    // The flags that the touch buttons set go to the battle object.
+    battle->IsJumping = view->IsJumping;
+    battle->IsReloading = view->IsReloading;
+    battle->IsAiming = view->IsAiming;
+
+    view->Room = battle->GetRoomState();
+    view->State = battle->State();
+    view->ModeInfo = BattleController::ModeInfo;
+    view->TimeLeft = battle->TimeLeft;
+    view->PrewarmTimerStart = battle->PrewarmTimerStart;
+    view->SpawnedTime = battle->SpawnedTime;
+    if (const net::MemberPtr local = battle->LocalPlayer()) view->LocalActorId = local->ActorNumber;
+    view->Players.clear();
+    for (const auto& [actor, model] : battle->PlayerModels) {
+        if (model) view->Players.push_back(PlayerOf(*model));
+    }
+    view->Teams.clear();
+    if (battle->Teams.Teams) {
+        for (const BattleTeamModel& team : *battle->Teams.Teams) {
+            view->Teams.push_back({.Id = team.Id,
+                                   .Left = team.Left,
+                                   .SavedKills = team.SavedKills,
+                                   .TotalKills = team.TotalKills(),
+                                   .TotalDeaths = team.TotalDeaths(),
+                                   .TotalScores = team.TotalScores(),
+                                   .VictoryPoints = team.VictoryPoints()});
+        }
+    }
+    const BattlePlayerModelPtr& own = battle->PlayerModel;
+    view->HasAvatar = battle->PlayerController && own;
+    if (!own) return;
+    BattleViewAvatar& avatar = view->Avatar;
+    avatar.HealthRatio = own->MaxHealth > 0 ? own->HealthRatio() : 1;
+    avatar.MaxArmor = own->MaxArmor;
+    avatar.ArmorRatio = own->MaxArmor > 0 ? own->ArmorRatio() : 0;
+    avatar.ArmorDurability = own->ArmorDurability;
+    avatar.IsDead = own->IsDead();
+    avatar.IsAiming = battle->IsAiming;
+    avatar.IsReloading = battle->IsReloading;
+    avatar.KillsIn30Seconds = own->KillsIn30Seconds();
+    avatar.KillerName = own->UserName;
+    if (own->Weapon) {
+        avatar.Weapon = own->Weapon->Type;
+        avatar.AutoShoot = own->Weapon->AllowAutoShootForMobile();
+        avatar.CanAim = own->Weapon->AimingRatio() > 0;
+    } else {
+        avatar.Weapon.reset();
+    }
+    view->Weapons.clear();
+    for (const auto& state : own->Weapons) {
+        if (!state || !state->Item) continue;
+        view->Weapons.push_back({.Slot = state->Item->DesignatedQuickSlot(),
+                                 .Name = state->Item->NameLocalized(),
+                                 .Type = state->Item->Type,
+                                 .Count = state->Count,
+                                 .Rest = state->Rest,
+                                 .IsSelected = state == own->WeaponState});
+    }
+    if (own->IsDead()) {
+        avatar.RespawnIn = static_cast<float>(std::max(0.0, 15 - (BattlePlayerModel::Now() - own->LastDeath)));
+    }
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,320 @@
+#include "engine/widgets/Widgets.h"
+#include "game/battle_ui/BattleDeathScreenTab.h"
+#include "game/battle_ui/BattleDeathmatchTabs.h"
+#include "game/battle_ui/BattleDuelScreenTab.h"
+#include "game/battle_ui/BattleIngameScreenTab.h"
+#include "game/battle_ui/BattleKillEventItem.h"
+#include "game/battle_ui/BattleLevelupTab.h"
+#include "game/battle_ui/BattlePauseScreenTab.h"
+#include "game/battle_ui/BattleScreen.h"
+#include "game/battle_ui/BattleStartItem.h"
+#include "game/battle_ui/BattleTeamScreenTab.h"
+#include "game/battle_ui/BattleView.h"
+#include "game/locale/Locale.h"
+#include "game/ui/ScreensTest.h"
+
+namespace tarnwick {
+namespace {
+
+using testing::ElementsAre;
+
+/// The battle screen of the root object's UI over a made-up team round; the local player is actor 1 of team 1.
+class BattleScreenTest : public ScreensTest {
+protected:
+    BattleScreenTest() {
+        View = std::make_shared<BattleView>();
+        View->ModeInfo.Mode = BattleMode::Team;
+        View->ModeInfo.MaxPlayers = 6;
+        View->Room = RoomState::RoundActive;
+        View->State = PlayerNetworkState::Entered;
+        View->TimeLeft = 75;
+        View->LocalActorId = 1;
+        View->HasAvatar = true;
+        View->Players = {{.ActorId = 1, .UserName = "Ada", .TeamId = 1, .Scores = 30},
+                         {.ActorId = 2, .UserName = "Bo", .TeamId = 2, .Scores = 50},
+                         {.ActorId = 3, .UserName = "Cy", .TeamId = 1, .Scores = 30},
+                         {.ActorId = 4, .UserName = "Di", .TeamId = 1, .Scores = 40}};
+        View->Teams = {{.Id = 1, .TotalScores = 100, .VictoryPoints = 12},
+                       {.Id = 2, .Left = 1, .SavedKills = 4, .TotalScores = 50, .VictoryPoints = 7}};
+        BattleView::Current = View;
+        Screen = Manager->Screens.Battle->GetNode().Require<BattleScreen>();
+        Screen->Show();
+        World.RunFrames();
+    }
+    ~BattleScreenTest() override { BattleView::Current.reset(); }
+
+    void Update() {
+        Screen->UpdateState(View->Room, View->State);
+        World.RunFrames();
+    }
+
+    std::vector<std::string> Names(const Control<Node>& holder) const {
+        std::vector<std::string> names;
+        for (Node* row : holder->Children()) names.push_back(row->Get("name").Require<widgets::Text>().GetText());
+        return names;
+    }
+
+    std::shared_ptr<BattleView> View;
+    Handle<BattleScreen> Screen;
+};
+
+TEST_F(BattleScreenTest, TheTabFollowsTheStatesAndThePause) {
+    Update();
+    EXPECT_EQ(Screen->CurrentTabKind(), BattleTab::InGame);
+    EXPECT_EQ(Screen->Controls.InGameTab->Controls.TimeText->GetText(), "1:15");
+
+    Screen->SetIsPaused(true);
+    World.RunFrames();
+    EXPECT_EQ(Screen->CurrentTabKind(), BattleTab::Pause);
+    EXPECT_FALSE(Screen->Controls.InGameTab.GetNode().IsActive());
+    Update();
+    EXPECT_TRUE(Screen->Controls.InGameTab.GetNode().IsActive()) << "the HUD comes back beneath the pause";
+    EXPECT_EQ(Screen->CurrentTabKind(), BattleTab::Pause);
+
+    Screen->Controls.PauseTab->Controls.ContinueButton->OnClick();
+    World.RunFrames();
+    EXPECT_FALSE(Screen->IsPaused());
+    EXPECT_EQ(Screen->CurrentTabKind(), BattleTab::InGame);
+
+    View->Room = RoomState::StartingRound;
+    Update();
+    EXPECT_EQ(Screen->CurrentTabKind(), BattleTab::None);
+    EXPECT_TRUE(Screen->Controls.RoomState.GetNode().IsActive());
+    EXPECT_EQ(Screen->Controls.RoomStateText->GetText(), "Player state: Entered\nRoom state: StartingRound");
+}
+
+TEST_F(BattleScreenTest, TheLeaveAsksFirstAndLeavesOnlyAtTheFarewell) {
+    int exits = 0;
+    View->ExitBattle = [&exits] { ++exits; };
+    Screen->SetIsPaused(true);
+    World.RunFrames();
+    BattlePauseScreenTab& pause = *Screen->Controls.PauseTab;
+    BattleExitControl& exit = *pause.Controls.ExitControl;
+    pause.Controls.LeaveButton->OnClick();
+    World.RunFrames();
+    EXPECT_FALSE(pause.Controls.Main.GetNode().IsActive());
+    exit.Controls.PenaltyNoButton->OnClick();
+    World.RunFrames();
+    EXPECT_TRUE(pause.Controls.Main.GetNode().IsActive());
+    EXPECT_FALSE(exit.GetNode().IsActive());
+
+    pause.Controls.LeaveButton->OnClick();
+    World.RunFrames();
+    EXPECT_TRUE(exit.Controls.Penalty.GetNode().IsActive()) << "the question again, not the farewell";
+    exit.Controls.PenaltyYesButton->OnClick();
+    World.RunFrames();
+    EXPECT_FALSE(pause.Controls.Title.GetNode().IsActive());
+    EXPECT_TRUE(exit.Controls.End.GetNode().IsActive());
+    EXPECT_EQ(exits, 0);
+    exit.Controls.EndButtonOk->OnClick();
+    EXPECT_EQ(exits, 1);
+}
+
+TEST_F(BattleScreenTest, TheScoreboardOrdersEachSideAndMarksTheLocalPlayer) {
+    View->State = PlayerNetworkState::Joined;
+    Update();
+    ASSERT_EQ(Screen->CurrentTabKind(), BattleTab::Team);
+    BattleTeamScreenTab& team = *Screen->Controls.TeamTab;
+    // Three rows a side; equal scores by actor number; the other side gets its leavers' line once.
+    EXPECT_THAT(Names(team.Controls.HolderLeft), ElementsAre("Di", "Ada", "Cy"));
+    const std::string empty = "<" + Locale::empty() + ">";
+    EXPECT_THAT(Names(team.Controls.HolderRight), ElementsAre("Bo", empty, empty, Locale::players_left_the_match(1)));
+    World.RunFor(2.5);
+    EXPECT_EQ(team.Controls.HolderRight->ChildCount(), 4);
+
+    const auto row = [](const Control<Node>& holder, int index) -> BattleStartItem& {
+        return holder->Child(index).Require<BattleStartItem>();
+    };
+    EXPECT_TRUE(row(team.Controls.HolderLeft, 1).Controls.BackgroundActive.GetNode().IsActive());
+    EXPECT_FALSE(row(team.Controls.HolderLeft, 1).Controls.Background.GetNode().IsActive());
+    EXPECT_FALSE(row(team.Controls.HolderLeft, 0).Controls.BackgroundActive.GetNode().IsActive());
+    BattleStartItem& slot = row(team.Controls.HolderRight, 1);
+    EXPECT_EQ(slot.Controls.KillsText->GetText(), "-");
+    BattleStartItem& leavers = row(team.Controls.HolderRight, 3);
+    EXPECT_EQ(leavers.Controls.KillsText->GetText(), "4");
+    EXPECT_FALSE(leavers.Controls.Pic.GetNode().IsActive());
+    EXPECT_FALSE(leavers.Controls.PlusImage.GetNode().IsActive());
+
+    // The rows show live values and follow a new order at the next refresh.
+    View->Players[2].Scores = 90;
+    World.RunFor(1.2);
+    EXPECT_THAT(Names(team.Controls.HolderLeft), ElementsAre("Cy", "Di", "Ada"));
+    EXPECT_EQ(team.Controls.TableLeftScores->GetText(), "12");
+    EXPECT_EQ(team.Controls.TableRightScores->GetText(), "7");
+}
+
+TEST_F(BattleScreenTest, KillFeedLinesColourTheSidesAndGoAfterTheirTime) {
+    auto& root = GameController::Instance();
+    root.StartRoutine(Screen->ShowKillEvent("Ada", true, "Bo", false, WeaponType::Special, false));
+    World.RunFor(1);
+    root.StartRoutine(Screen->ShowKillEvent("<b>Bo</b>", false, "<b>Bo</b>", false, WeaponType::Grenade, true));
+    World.RunFrames();
+    Node& holder = *Screen->Controls.EventScrollHolder;
+    ASSERT_EQ(holder.ChildCount(), 2);
+    auto& first = holder.Child(0).Require<BattleKillEventItem>();
+    EXPECT_EQ(first.Controls.LeftText->GetText(), "<color=#00ffff>Ada</color>");
+    EXPECT_EQ(first.Controls.RightText->GetText(), "<color=#ff0000>Bo</color>");
+    auto& suicide = holder.Child(1).Require<BattleKillEventItem>();
+    EXPECT_EQ(suicide.Controls.LeftText->GetText(), "<color=#ff0000></color>");
+    EXPECT_EQ(suicide.Controls.RightText->GetText(),
+              "<color=#ff0000>" + widgets::Text::Escape("<b>Bo</b>") + "</color>")
+        << "a name is never markup";
+
+    World.RunFor(5.1);  // 6.1 s after the first
+    World.RunFrames(2);
+    EXPECT_EQ(holder.ChildCount(), 1);
+    World.RunFor(1.1);
+    World.RunFrames(2);
+    EXPECT_EQ(holder.ChildCount(), 0);
+}
+
+Routine Offers(AdPotentialReward potential, std::function<void(AdPotentialReward)> callback) {
+    co_await Seconds{0.2};
+    callback(potential);
+}
+
+/// The video offer's popup, answered with no at once.
+Routine Decline(std::vector<AdRewards>* offered, AdRewards type, std::function<void(bool)> answer) {
+    offered->push_back(type);
+    answer(false);
+    co_return;
+}
+
+TEST_F(BattleScreenTest, TheEndWithoutALevelOffersTheBattleVideoAfterFourSeconds) {
+    std::vector<AdRewards> offered;
+    Screen->VideoLoaded = [] { return true; };
+    Screen->RequestOffers = [](std::function<void(AdPotentialReward)> callback) {
+        return Offers({.Ratio = 0.2f, .AllowBattleReward = true, .AllowLevelupReward = true}, std::move(callback));
+    };
+    Screen->AskForVideo = [&offered](AdRewards type, AdPotentialReward, std::function<void(bool)> answer) {
+        return Decline(&offered, type, std::move(answer));
+    };
+    Screen->EndResult = BattleResult{.Level = 7, .ExpChange = 120, .MedalsChange = 0, .BattleMoneyReward = 40};
+    View->Room = RoomState::PostRound;
+    View->State = PlayerNetworkState::GotReward;
+    Update();
+    World.RunFor(0.5);
+    EXPECT_EQ(Screen->CurrentTabKind(), BattleTab::Team);
+    EXPECT_FALSE(Screen->DisableDueToPopup);
+    EXPECT_EQ(Screen->Controls.TeamTab->Controls.CenterLabel->GetText(), Locale::victory());
+    EXPECT_FALSE(Screen->Controls.TeamTab->Controls.Medals.GetNode().IsActive());
+    World.RunFor(3);
+    EXPECT_TRUE(offered.empty());
+    World.RunFor(1.2);
+    EXPECT_THAT(offered, ElementsAre(AdRewards::R2));
+}
+
+TEST_F(BattleScreenTest, ALevelUpShowsOverTheEndAndHoldsItsButtonsUntilItCloses) {
+    int entries = 0;
+    View->EnterBattle = [&entries] { ++entries; };
+    std::vector<AdRewards> offered;
+    Screen->VideoLoaded = [] { return false; };
+    Screen->RequestOffers = [](std::function<void(AdPotentialReward)> callback) {
+        return Offers({.AllowBattleReward = true, .AllowLevelupReward = true}, std::move(callback));
+    };
+    Screen->EndResult = BattleResult{.Level = 8, .LevelChange = 1, .BattleMoneyReward = 40, .LevelMoneyReward = 500};
+    View->Room = RoomState::PostRound;
+    View->State = PlayerNetworkState::GotReward;
+    Update();
+    World.RunFor(0.5);
+    EXPECT_TRUE(Screen->DisableDueToPopup);
+    BattleLevelupTab& levelup = *Screen->Controls.LevelupTab;
+    EXPECT_FALSE(levelup.GetNode().IsActive());
+    World.RunFor(1);
+    ASSERT_TRUE(levelup.GetNode().IsActive());
+    EXPECT_EQ(Screen->CurrentTabKind(), BattleTab::Team) << "the end display stays the current tab";
+    EXPECT_EQ(levelup.Controls.RewardHolder->ChildCount(), 1) << "coins only";
+    EXPECT_FALSE(levelup.Controls.ItemsScroll.GetNode().IsActive());
+
+    Screen->Controls.TeamTab->Controls.BottomBattleButton->OnClick();
+    EXPECT_EQ(entries, 0) << "blocked while the level-up shows";
+    levelup.Controls.OkButton->OnClick();
+    World.RunFrames(2);
+    EXPECT_FALSE(Screen->DisableDueToPopup);
+    Screen->Controls.TeamTab->Controls.BottomBattleButton->OnClick();
+    EXPECT_EQ(entries, 1);
+}
+
+TEST_F(BattleScreenTest, ADeathShowsTheBannerThenTheCardWhoseRespawnWakesLater) {
+    int respawns = 0;
+    View->Respawn = [&respawns] { ++respawns; };
+    Update();
+    View->Avatar.IsDead = true;
+    View->Avatar.KillerName = "Sam";
+    View->Avatar.RespawnIn = 15;
+    Update();
+    BattleDeathScreenTab& death = *Screen->Controls.DeathTab;
+    EXPECT_EQ(Screen->CurrentTabKind(), BattleTab::Death);
+    EXPECT_FALSE(Screen->Controls.InGameTab.GetNode().IsActive());
+    EXPECT_EQ(death.Controls.KillerText->GetText(), Locale::killed_by_0("Sam"));
+    EXPECT_FALSE(death.Controls.Main.GetNode().IsActive());
+
+    World.RunFor(3.1);
+    EXPECT_TRUE(death.Controls.Main.GetNode().IsActive());
+    EXPECT_EQ(death.Controls.Header2->GetText(), "Sam");
+    View->Avatar.RespawnIn = 6.2f;
+    World.RunFrames();
+    EXPECT_EQ(death.Controls.RespawnText->GetText(), "7");
+    EXPECT_FALSE(death.Controls.BattleButton->IsInteractable());
+    World.RunFor(5.1);
+    EXPECT_TRUE(death.Controls.BattleButton->IsInteractable());
+    death.Controls.BattleButton->OnClick();
+    EXPECT_EQ(respawns, 1);
+
+    // A death by one's own hand.
+    GameController::Instance().Character->Name = "Ada";
+    death.ShowKiller("Ada");
+    EXPECT_EQ(death.Controls.KillerText->GetText(), Locale::dead());
+}
+
+TEST_F(BattleScreenTest, ADeathmatchRanksEveryPlayerBeforeAndAfterTheRound) {
+    View->ModeInfo.Mode = BattleMode::Deathmatch;
+    View->Teams.clear();
+    View->State = PlayerNetworkState::Joined;
+    Update();
+    ASSERT_EQ(Screen->CurrentTabKind(), BattleTab::DmStart);
+    BattleStartDeathmatchScreenTab& start = *Screen->Controls.DmStartTab;
+    const std::string empty = "<" + Locale::empty() + ">";
+    EXPECT_THAT(Names(start.Controls.Holder), ElementsAre("Bo", "Di", "Ada", "Cy", empty, empty));
+    EXPECT_TRUE(start.Controls.Holder->Child(2).Require<BattleStartItem>().IsMain);
+
+    Screen->EndResult = BattleResult{.ExpChange = 80, .MedalsChange = 1, .BattleMoneyReward = 25};
+    Screen->RequestOffers = [](std::function<void(AdPotentialReward)> callback) {
+        return Offers({}, std::move(callback));
+    };
+    View->Room = RoomState::PostRound;
+    View->State = PlayerNetworkState::GotReward;
+    Update();
+    World.RunFor(0.5);
+    ASSERT_EQ(Screen->CurrentTabKind(), BattleTab::DmEnd);
+    BattleEndDeathmatchScreenTab& end = *Screen->Controls.DmEndTab;
+    EXPECT_TRUE(end.Controls.Medals.GetNode().IsActive());
+    EXPECT_EQ(end.Controls.Holder->ChildCount(), 6);
+}
+
+TEST_F(BattleScreenTest, ADuelKeepsTheOpponentWhoLeftFaded) {
+    View->ModeInfo.Mode = BattleMode::Duel;
+    View->Players.resize(2);
+    View->State = PlayerNetworkState::Joined;
+    Update();
+    ASSERT_EQ(Screen->CurrentTabKind(), BattleTab::Duel);
+    BattleDuelScreenTab& duel = *Screen->Controls.DuelTab;
+    BattleDuelScreenTabItem& right = *duel.Controls.RightItem;
+    EXPECT_EQ(right.Controls.NameText->GetText(), "Bo");
+    EXPECT_EQ(right.Controls.KillsText->GetText(), std::to_string(View->Teams[1].TotalKills));
+    EXPECT_FLOAT_EQ(right.Controls.CanvasGroup->Alpha(), 1);
+
+    View->Players.resize(1);
+    World.RunFor(1.2);
+    EXPECT_TRUE(right.GetNode().IsActive());
+    EXPECT_EQ(right.Controls.NameText->GetText(), "Bo");
+    EXPECT_FLOAT_EQ(right.Controls.CanvasGroup->Alpha(), 0.3f);
+
+    Update();  // shown already: it stays
+    EXPECT_EQ(Screen->CurrentTabKind(), BattleTab::Duel);
+    Screen->Clear();
+    EXPECT_FALSE(right.HasPlayer());
+}
+
+}  // namespace
+}  // namespace tarnwick
