@@ -58,6 +58,7 @@ std::vector<ScreenOpener> MakeOpeners() {
         {"lobby", ShowLobby, true},
         {"lobby_privacy", ShowLobbyFirstTime, true},
         {"map_chooser", [](Driver&) { Manager().Screens.MapChooser->Show(); }, true},
+        {"arsenal", [](Driver&) { Manager().Screens.Arsenal->Show(); }, true},
     };
     for (const std::string& kind : PopupKinds()) {
         openers.push_back({"popup_" + kind, [kind](Driver&) {
