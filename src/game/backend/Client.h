@@ -77,7 +77,8 @@ public:
     // Items and chips.
     /// Throws without a reply.
     Routine BuyItem(std::string itemId, int amount, OnResult<std::vector<int>> callback);
-    Routine ItemSetSlot(std::string itemId, ItemSlot slot);
+    /// `callback` hears whether the backend answered "OK"; a refusal then is also an error.
+    Routine ItemSetSlot(std::string itemId, ItemSlot slot, OnResult<bool> callback = {});
     Routine ItemSpend(std::string itemId, int amount);
     Routine ChipUpdrageCostGet(Chip chip, std::string itemId, OnResult<std::vector<int>> callback);
     Routine ChipUpdrageItem(Chip chip, std::string itemId, OnResult<bool> callback);

@@ -165,8 +165,9 @@ Routine Client::BuyItem(std::string itemId, int amount, OnResult<std::vector<int
     co_await DoGet("items/buy", Query("itemId={0}&amount={1}&token={2}", itemId, amount, Token), Required(callback));
 }
 
-Routine Client::ItemSetSlot(std::string itemId, ItemSlot slot) {
-    co_await DoGet("items/slot", Query("itemId={0}&slot={1}&token={2}", itemId, static_cast<int>(slot), Token));
+Routine Client::ItemSetSlot(std::string itemId, ItemSlot slot, OnResult<bool> callback) {
+    co_await DoGet("items/slot", Query("itemId={0}&slot={1}&token={2}", itemId, static_cast<int>(slot), Token),
+                   callback ? Flag(callback) : OnResponse{});
 }
 
 Routine Client::ItemSpend(std::string itemId, int amount) {

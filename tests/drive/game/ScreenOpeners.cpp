@@ -98,6 +98,7 @@ std::vector<ScreenOpener> MakeOpeners() {
         {"bank", [](Driver& driver) { ShowBank(driver, BankItemType::Coin); }, true},
         {"bank_crystals", [](Driver& driver) { ShowBank(driver, BankItemType::Crystall); }, true},
         {"tutor", [](Driver&) { Manager().Screens.Tutor->Show(); }},
+        {"arsenal", [](Driver&) { Manager().Screens.Arsenal->Show(); }, true},
     };
     for (const char* what : {"hud", "prewarm", "start", "end", "end_lost", "levelup", "pause", "exit", "death",
                              "status", "peek", "kills"}) {
