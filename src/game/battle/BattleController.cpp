@@ -8,10 +8,10 @@
 #include "game/battle/MapInfoController.h"
 #include "game/battle/RealtimeClient.h"
 #include "game/core/AssetManager.h"
-#include "game/ui/ScreenManager.h"
 #include "game/core/GameController.h"
 #include "game/core/LoadingController.h"
 #include "game/core/MyExtensions.h"
+#include "game/ui/ScreenManager.h"
 
 namespace tarnwick {
 
