@@ -141,6 +141,9 @@ public:
     bool IsMaster() const;
     /// The local member; null outside a room.
     net::MemberPtr LocalPlayer() const;
+    /// Scales, fades and moves the touch controls as the player laid them out in the settings; the set-up's first
+    /// step.
+    void ApplyControlsLayout();
 
     // Remote calls. The last parameter is the sender.
     void PlayerJoinedRPC(int viewID, std::string skinAssetName, std::string userName, int teamId,
@@ -212,7 +215,6 @@ private:
     Routine loadPlayerWeapons();
     Routine loadMap();
     void InitNetwork();
-    void ApplyControlsLayout();
     Routine spendItem(std::shared_ptr<InventoryItem> item);
     void _UpdateBattleState();
     void CleanUp();

@@ -1,0 +1,143 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/widgets/Widgets.h"
+#include "game/battle/BattleController.h"
+#include "game/battle_ui/BattleScreen.h"
+#include "game/battle_ui/BattleView.h"
+#include "game/core/SaveDataManager.h"
+#include "game/menus/MenusTest.h"
+#include "game/menus/SettingsControlSetPage.h"
+#include "game/menus/SettingsScreen.h"
+
+namespace tarnwick {
+namespace {
+
+/// The touch controls laid out in the settings' editor, then the battle HUD of the same root object.
+class LayoutTest : public MenusTest {
+protected:
+    LayoutTest() {
+        World.Get<LaunchOptions>().IsTouch = true;
+        Settings = Manager->Screens.Settings;
+    }
+    ~LayoutTest() override {
+        BattleController::Instance = nullptr;
+        BattleView::Current.reset();
+    }
+
+    void OpenEditor() {
+        Settings->Show();
+        World.RunFrames(2);
+        Tap(At("menu/control"));
+        Tap(At("page area/control/button edit"));
+    }
+    Node& At(std::string_view path) const {
+        const Handle<Node> node = Settings->GetNode().Find(path);
+        if (!node) throw Error("No node {}", path);
+        return *node;
+    }
+    Node& Mock(std::string_view name) const { return At(fmt::format("control setting/controls/{}", name)); }
+    Node& Hud(std::string_view name) const {
+        const Handle<Node> node = Manager->Screens.Battle->GetNode().Find(fmt::format("in game/controls/{}", name));
+        if (!node) throw Error("No control {}", name);
+        return *node;
+    }
+    /// Presses on the node and moves the mouse by `move` pixels in steps, then lets go.
+    void Drag(Node& node, Vector2 move) {
+        auto& input = World.Get<input::Input>();
+        Vector2 at = widgets::ReachablePoint(node);
+        input.Feed(input::MouseMoveEvent{at, Vector2(0)});
+        World.RunFrames();
+        input.Feed(input::ButtonEvent{input::MouseButton::Left, true});
+        World.RunFrames();
+        for (int step = 0; step < 4; ++step) {
+            at += move / 4.0f;
+            input.Feed(input::MouseMoveEvent{at, move / 4.0f});
+            World.RunFrames();
+        }
+        input.Feed(input::ButtonEvent{input::MouseButton::Left, false});
+        World.RunFrames();
+    }
+
+    /// Shows the HUD over a made-up round and applies the layout as a battle's set-up does.
+    void StartBattle() {
+        auto view = std::make_shared<BattleView>();
+        view->ModeInfo.Mode = BattleMode::Team;
+        view->Room = RoomState::RoundActive;
+        view->State = PlayerNetworkState::Entered;
+        view->HasAvatar = true;
+        BattleView::Current = view;
+        Settings->Close();
+        const Handle<BattleScreen> screen = Manager->Screens.Battle->GetNode().Require<BattleScreen>();
+        screen->Show();
+        screen->UpdateState(view->Room, view->State);
+        World.RunFrames();
+
+        Node& node = World.CreateNode("battle");
+        node.SetActive(false);
+        BattleController& battle = node.AddComponent<BattleController>();
+        battle.ApplyControlsLayout();
+        World.RunFrames(2);
+    }
+
+    Handle<SettingsScreen> Settings;
+};
+
+TEST_F(LayoutTest, ControlsMovedScaledAndFadedInTheEditorStandSoInTheBattle) {
+    OpenEditor();
+    SettingsControlSetPage& editor = *Settings->Controls.ControlSetting;
+    Drag(Mock("btn jump"), {-300, 120});
+    Drag(Mock("move zone"), {80, -60});
+    editor.Controls.ScaleSlider->SetValue(1.3f);
+    editor.Controls.AlphaSlider->SetValue(0.4f);
+    World.RunFrames();
+    const widgets::Box jumpOnScreen = Mock("btn jump").Require<widgets::Rect>().ScreenBox();
+    const widgets::Box zoneOnScreen = Mock("move zone").Require<widgets::Rect>().ScreenBox();
+    const widgets::Box shootOnScreen = Mock("btn shoot").Require<widgets::Rect>().ScreenBox();
+    Tap(At("control setting/button save"));
+
+    // The battle follows what the next start-up reads.
+    Root().Settings = SaveDataManager::Load<tarnwick::Settings>("settings");
+    ASSERT_EQ(Root().Settings.ControlsPositions.size(), 2u);
+    StartBattle();
+    EXPECT_THAT(World.TakeErrors(), testing::IsEmpty());
+
+    EXPECT_EQ(Hud("btn jump").LocalPosition(), Vector3(Root().Settings.ControlsPositions.at("btn jump")));
+    for (const auto& [name, box] :
+         {std::pair{"btn jump", jumpOnScreen}, std::pair{"move zone", zoneOnScreen}, {"btn shoot", shootOnScreen}}) {
+        SCOPED_TRACE(name);
+        Node& control = Hud(name);
+        EXPECT_EQ(control.LocalScale(), Vector3(1.3f, 1.3f, 1));
+        EXPECT_FLOAT_EQ(control.Require<widgets::CanvasGroup>().Alpha(), 0.4f);
+        // Where the player left it on the mock-up, at the mock-up's size.
+        const widgets::Box hud = control.Require<widgets::Rect>().ScreenBox();
+        EXPECT_NEAR(hud.Min.x, box.Min.x, 0.5f);
+        EXPECT_NEAR(hud.Min.y, box.Min.y, 0.5f);
+        EXPECT_NEAR(hud.Max.x, box.Max.x, 0.5f);
+        EXPECT_NEAR(hud.Max.y, box.Max.y, 0.5f);
+    }
+    // The moved button still takes a press where it now stands.
+    EXPECT_NO_THROW(widgets::ReachablePoint(Hud("btn jump")));
+}
+
+TEST_F(LayoutTest, EveryControlOfTheEditorHasItsBattleCounterpart) {
+    const GameController& root = Root();
+    const SettingsControlSetPage& editor = *Settings->Controls.ControlSetting;
+    std::vector<std::string> battle, mock;
+    for (const Handle<Node>& node : root.Draggable) battle.push_back(node ? node->Name : "(none)");
+    for (const Handle<Node>& node : editor.Draggable) mock.push_back(node ? node->Name : "(none)");
+    EXPECT_THAT(battle, testing::UnorderedElementsAreArray(mock));
+    ASSERT_EQ(root.ControlsToScale.size(), root.Draggable.size());
+    ASSERT_EQ(root.ControlsToAlpha.size(), root.Draggable.size());
+    for (size_t i = 0; i < root.Draggable.size(); ++i) {
+        EXPECT_EQ(root.ControlsToScale[i], root.Draggable[i]);
+        ASSERT_TRUE(root.ControlsToAlpha[i]);
+        EXPECT_EQ(&root.ControlsToAlpha[i]->GetNode(), root.Draggable[i].Get());
+        Handle<Node> above = root.Draggable[i]->Parent();
+        while (above && above.Get() != &Manager->Screens.Battle->GetNode()) above = above->Parent();
+        EXPECT_TRUE(above) << root.Draggable[i]->Name << " is not on the battle screen";
+    }
+}
+
+}  // namespace
+}  // namespace tarnwick
