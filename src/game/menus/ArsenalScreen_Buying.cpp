@@ -26,6 +26,8 @@ Routine ArsenalScreen::buyItemAsync(ItemPtr item) {
     const auto pack = std::dynamic_pointer_cast<ItemPack>(item);
     const ItemPtr itemToAdd = pack ? PackItem(*pack) : item;
     const bool wasOwned = inventory().HasItem(*itemToAdd);
+    // A tap that arrives once an earlier purchase has landed would only hear "already owned" from the backend.
+    if (wasOwned && !pack && !std::dynamic_pointer_cast<ItemConsumable>(item)) co_return;
     Character& player = Player();
     if (player.Money < item->Price) {
         co_await ScreenManager->Screens.Popup->ShowNotEnoughMoney(true);
