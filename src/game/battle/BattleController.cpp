@@ -8,10 +8,10 @@
 #include "game/battle/MapInfoController.h"
 #include "game/battle/RealtimeClient.h"
 #include "game/core/AssetManager.h"
-#include "game/ui/ScreenManager.h"
 #include "game/core/GameController.h"
 #include "game/core/LoadingController.h"
 #include "game/core/MyExtensions.h"
+#include "game/ui/ScreenManager.h"
 
 namespace tarnwick {
 
@@ -146,6 +146,8 @@ Routine BattleController::setUp() {
 
     PlayerModels[PlayerModel->ActorId] = PlayerModel;
     PlayerModel->TeamId = Teams.TeamIdGet(*PlayerModel);
+    // The team travels in the record ahead of the announcement, so that anyone who joins after it counts this player.
+    PublishOwnRecord();
     _networkView->Call("PlayerJoinedRPC", net::Target::All, _viewId, game.Character->Inventory.EquippedSkinAsset(),
                        game.Character->Name, PlayerModel->TeamId);
 }
