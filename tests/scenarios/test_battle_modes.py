@@ -1,10 +1,12 @@
 """Each of Team, Deathmatch and Duel plays a short round to its reward, and every client agrees on the kills, the
-scores and the winner. In Team a third player joins while the round runs."""
+scores and the winner. In Team a third player joins while the round runs. A duel whose master is slow to be heard
+makes two joins overlap: the second player chooses its team before the first one's team reaches it."""
 
 import sys
 import unittest
 
 from battle import BattleHost, errors, got_reward, in_round, records
+from lossy import LossyProxy
 
 ROUND_SECONDS = 20
 
@@ -85,6 +87,23 @@ class BattleModes(unittest.TestCase):
         ends = self.play("Duel")
         # One of each team, and the two tied on kills.
         self.assertEqual(sorted(p["team"] for p in ends[0]["players"]), [1, 2])
+
+    def test_duel_whose_first_player_is_heard_late(self):
+        # Everything the master sends reaches the room 2 s late, and the second player joins as soon as the master's
+        # battle begins: it reads the master's record before the master's team arrives and chooses team 1 too; once
+        # that team arrives, the later of the two moves.
+        with BattleHost(duration=ROUND_SECONDS) as host, LossyProxy(host.port, delay_ms=2000) as line:
+            a, b = host.client("a", room_port=line.port), host.client("b")
+            a.run("battle start Duel")
+            a.until(lambda s: s.get("master"), what="the master's battle")
+            b.run("battle start Duel")
+            first = [client.until(in_round, seconds=90, what="round") for client in (a, b)]
+            self.assertTrue(first[0]["master"])
+            for client in (a, b):
+                state = client.until(lambda s: len({p["team"] for p in s["players"]}) == 2, what="two teams")
+                self.assertEqual({p["actor"]: p["team"] for p in state["players"]},
+                                 {first[0]["actor"]: 1, first[1]["actor"]: 2})
+                self.assertEqual(errors(state), [])
 
     def test_team_with_a_third_player_in_mid_round(self):
         ends = self.play("Team", third_joins=True)

@@ -146,6 +146,8 @@ Routine BattleController::setUp() {
 
     PlayerModels[PlayerModel->ActorId] = PlayerModel;
     PlayerModel->TeamId = Teams.TeamIdGet(*PlayerModel);
+    // The team travels in the record ahead of the announcement, so that anyone who joins after it counts this player.
+    PublishOwnRecord();
     _networkView->Call("PlayerJoinedRPC", net::Target::All, _viewId, game.Character->Inventory.EquippedSkinAsset(),
                        game.Character->Name, PlayerModel->TeamId);
 }

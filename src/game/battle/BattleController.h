@@ -230,6 +230,11 @@ private:
     void OnMemberLeft(const net::MemberPtr& member);
     void OnMemberPropertiesChanged(const net::MemberPtr& member);
     void MergeRecord(const net::MemberPtr& member);
+    /// Moves the local player to the other team when a join at the same moment as another's put both on one team
+    /// (`BattleTeamsModel::TeamIdRecheck`), until the player has entered; the record carries the new team at once.
+    void RecheckTeam();
+    /// Publishes the local record now, with a new change counter so that every copy takes it.
+    void PublishOwnRecord();
 
     Routine sendEndRoundAsync();
     Routine endRoundWait();

@@ -33,6 +33,7 @@ void BattleController::PlayerJoinedRPC(int, std::string, std::string, int teamId
         if (!fits) throw Error("PlayerJoinedRPC: team {} of player {} does not exist", teamId, sender->ActorNumber);
         record->TeamId = teamId;
         PlayerModels[sender->ActorNumber] = record;
+        RecheckTeam();
     } else {
         // The live record stays; a decoded copy of oneself would be replaced by the next merge anyway.
         if (_state != PlayerNetworkState::Joined) SetState(PlayerNetworkState::Joined);
@@ -228,10 +229,28 @@ void BattleController::MergeRecord(const net::MemberPtr& member) {
                 // Keep the team that the join announced until the owner's own record carries one.
                 if (stored && received->TeamId == 0) received->TeamId = stored->TeamId;
                 stored = std::move(received);
+                if (PlayerModel) PlayerModels[PlayerModel->ActorId] = PlayerModel;
+                RecheckTeam();
             }
         }
     }
     if (PlayerModel) PlayerModels[PlayerModel->ActorId] = PlayerModel;
+}
+
+void BattleController::RecheckTeam() {
+    if (!PlayerModel || _state >= PlayerNetworkState::Entered) return;
+    const int teamId = Teams.TeamIdRecheck(*PlayerModel);
+    if (teamId == PlayerModel->TeamId) return;
+    Log::Info("Player {} moves to team {}: another joined team {} at the same time", PlayerModel->ActorId, teamId,
+              PlayerModel->TeamId);
+    PlayerModel->TeamId = teamId;
+    PublishOwnRecord();
+}
+
+void BattleController::PublishOwnRecord() {
+    if (!PlayerModel) return;
+    PlayerModel->UpdateIteration();
+    if (const net::MemberPtr local = LocalPlayer()) BattleExtensions::BattlePlayerModelSet(*local, *PlayerModel);
 }
 
 }  // namespace tarnwick

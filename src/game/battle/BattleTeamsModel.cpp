@@ -1,5 +1,7 @@
 #include "game/battle/BattleTeamsModel.h"
 
+#include <algorithm>
+
 #include "engine/base/Error.h"
 #include "game/backend/RecordJson.h"
 #include "game/battle/BattleController.h"
@@ -86,6 +88,17 @@ int BattleTeamsModel::TeamIdGet(const BattlePlayerModel& model) const {
         return total;
     };
     return sum(first) > sum(second) ? 2 : 1;
+}
+
+int BattleTeamsModel::TeamIdRecheck(const BattlePlayerModel& model) const {
+    if (!Mode.IsTeamMode() || !Teams || Teams->size() != 2 || (model.TeamId != 1 && model.TeamId != 2)) {
+        return model.TeamId;
+    }
+    const int other = model.TeamId == 1 ? 2 : 1;
+    const auto own = (*Teams)[model.TeamId - 1].Models(), others = (*Teams)[other - 1].Models();
+    if (own.size() < others.size() + 2) return model.TeamId;
+    const bool isLast = std::ranges::all_of(own, [&](const auto& record) { return record->ActorId <= model.ActorId; });
+    return isLast ? other : model.TeamId;
 }
 
 BattleTeamModel* BattleTeamsModel::TeamGet(int teamId) {

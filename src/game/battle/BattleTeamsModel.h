@@ -44,6 +44,11 @@ struct BattleTeamsModel {
     void Init(const BattleModeInfo& mode);
     /// The team for a joining player, from the battle object's records.
     int TeamIdGet(const BattlePlayerModel& model) const;
+    /// The team that a player who has chosen one should keep. Two players who join at once may both choose from
+    /// records that lack the other's team; when the records then show the player's team two or more ahead of the
+    /// other and the player is the last to have joined it (the highest actor number there), the result is the other
+    /// team. Every client sees the same records, so only one of the pair moves. Otherwise the player's own TeamId.
+    int TeamIdRecheck(const BattlePlayerModel& model) const;
     /// Null without teams, for 0 and past the count. Throws for a negative id.
     BattleTeamModel* TeamGet(int teamId);
     void RemovePlayer(const BattlePlayerModel& model);

@@ -301,6 +301,49 @@ TEST_F(BattleRulesTest, TeamsBalanceJoinersAndKeepWhatLeaversHad) {
     EXPECT_EQ(solo.TeamGet(1), nullptr);
 }
 
+TEST_F(BattleRulesTest, OnlyTheLastOfTwoSimultaneousJoinersOnOneTeamMovesOver) {
+    Node& node = world.CreateNode("battle");
+    node.SetActive(false);
+    BattleController& battle = node.AddComponent<BattleController>();
+    BattleController::Instance = Handle<BattleController>(battle);
+    struct Case {
+        BattleMode mode;
+        std::vector<std::pair<int, int>> players;  // actor and team; every one is asked in turn
+        std::vector<int> kept;                     // the team each keeps, in the same order
+    };
+    const std::vector<Case> cases = {
+        // A duel whose two players both chose team 1 from records that lacked the other's team.
+        {BattleMode::Duel, {{1, 1}, {2, 1}}, {1, 2}},
+        {BattleMode::Duel, {{1, 2}, {2, 2}}, {2, 1}},
+        {BattleMode::Duel, {{1, 1}, {2, 2}}, {1, 2}},
+        // Two joiners of a running team battle both took team 1: the later moves, the earlier members stay.
+        {BattleMode::Team, {{1, 1}, {2, 2}, {3, 1}, {4, 1}}, {1, 2, 1, 2}},
+        // One ahead is the balance that an odd count allows.
+        {BattleMode::Team, {{1, 1}, {2, 2}, {3, 1}}, {1, 2, 1}},
+        // A player who has not chosen yet has nothing to keep.
+        {BattleMode::CapturePoint, {{1, 1}, {2, 1}, {3, 0}}, {1, 2, 0}},
+    };
+    for (const Case& c : cases) {
+        BattleController::ModeInfo = Mode(c.mode);
+        BattleTeamsModel teams;
+        teams.Init(BattleController::ModeInfo);
+        battle.PlayerModels.clear();
+        for (const auto& [actor, team] : c.players) {
+            auto model = std::make_shared<BattlePlayerModel>(Player(actor));
+            model->TeamId = team;
+            battle.PlayerModels[actor] = model;
+        }
+        std::vector<int> kept;
+        for (const auto& [actor, team] : c.players) kept.push_back(teams.TeamIdRecheck(*battle.PlayerModels[actor]));
+        EXPECT_EQ(kept, c.kept) << EnumName(c.mode) << " with " << c.players.size() << " players";
+    }
+
+    BattleController::ModeInfo = Mode(BattleMode::Deathmatch);
+    BattleTeamsModel solo;
+    solo.Init(BattleController::ModeInfo);
+    EXPECT_EQ(solo.TeamIdRecheck(Player(7)), 7);
+}
+
 TEST_F(BattleRulesTest, TheTeamsTextCarriesTheModeAndRefusesWhatIsNotTheMasters) {
     BattleModeInfo::Modes = {Mode(BattleMode::Team), Mode(BattleMode::Deathmatch), Mode(BattleMode::CapturePoint)};
     BattleController::ModeInfo = Mode(BattleMode::CapturePoint);
