@@ -4,6 +4,8 @@
 #include "engine/room/RoomNetwork.h"
 #include "engine/widgets/UiSystem.h"
 #include "game/avatar/BasePlayerController.h"
+#include "game/avatar/CharacterOutliner.h"
+#include "game/avatar/NetworkPlayerController.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/RealtimeClient.h"
 #include "game/core/Config.h"
@@ -165,6 +167,18 @@ Routine BattleController::spawnNetworkPlayer(int viewID, std::string skinAssetNa
     if (Seams.InitPuppet) {
         const RoutineHandle ready = Seams.InitPuppet(node, playerId);
         co_await Until{[ready] { return ready.IsDone(); }};
+    }
+    if (ModeInfo.IsTeamMode()) {
+        const Handle<CharacterOutliner> outliner = node.GetComponentInChildren<CharacterOutliner>(Include::Inactive);
+        const Handle<NetworkPlayerController> puppet =
+            node.GetComponentInChildren<NetworkPlayerController>(Include::Inactive);
+        const std::shared_ptr<BattlePlayerModel> record = puppet ? puppet->Model() : nullptr;
+        if (outliner && record && PlayerModel && record->TeamId == PlayerModel->TeamId) {
+            const RoutineHandle outlined = outliner->StartRoutine(outliner->OutlineFriend());
+            co_await Until{[outlined] { return outlined.IsDone(); }};
+        } else if (outliner) {
+            outliner->OutlineEnemy();
+        }
     }
     (void)skinAssetName;
 }

@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/FieldTable.h"
 #include "engine/widgets/Widgets.h"
+#include "game/avatar/CameraModel.h"
 #include "game/backend/Envelopes.h"
 #include "game/core/BuildInfo.h"
 #include "game/core/Config.h"
@@ -50,6 +51,7 @@ void GameController::Describe(FieldTable& fields) {
     fields("BattleTemplate", BattleTemplate);
     fields("RealtimeClient", RealtimeClient);
     fields("SoonTemplate", SoonTemplate);
+    fields("CameraModel", CameraModel);
     fields("VideoTemplate", VideoTemplate);
     fields("ControlsToAlpha", ControlsToAlpha);
     fields("ControlsToScale", ControlsToScale);
