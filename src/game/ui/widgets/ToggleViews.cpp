@@ -16,8 +16,12 @@ void ToggleAlpha::Describe(FieldTable& fields) {
     fields("Recursive", Recursive);
 }
 
-void ToggleAlpha::OnBind() {
+void ToggleView::OnBind() {
     _toggle = GetNode().GetComponent<widgets::Toggle>();
+}
+
+void ToggleAlpha::OnBind() {
+    ToggleView::OnBind();
     if (!Image) Image = GetNode().GetComponent<widgets::Image>();
 }
 
@@ -35,10 +39,6 @@ void ToggleOffOverlay::Describe(FieldTable& fields) {
     fields("Invert", Invert);
 }
 
-void ToggleOffOverlay::OnBind() {
-    _toggle = GetNode().GetComponent<widgets::Toggle>();
-}
-
 void ToggleOffOverlay::OnUpdate() {
     if (!OffOverlay || !_toggle) return;
     OffOverlay->SetActive(_toggle->IsOn() == Invert);
@@ -51,7 +51,7 @@ void ToggleSpriteSwapper::Describe(FieldTable& fields) {
 }
 
 void ToggleSpriteSwapper::OnBind() {
-    _toggle = GetNode().GetComponent<widgets::Toggle>();
+    ToggleView::OnBind();
     if (!Image) Image = GetNode().GetComponent<widgets::Image>();
     if (Image && !OffSprite) OffSprite = Image->GetSprite();
 }

@@ -5,8 +5,16 @@
 /// Small components that show the state of the toggle on their own node, each frame.
 namespace tarnwick {
 
+/// What the views share: the toggle on their node, found when the tree is made. An override of OnBind calls this one.
+class ToggleView : public Component {
+protected:
+    void OnBind() override;
+
+    Handle<widgets::Toggle> _toggle;
+};
+
 /// Dims a picture while the toggle is off.
-class ToggleAlpha : public Component {
+class ToggleAlpha : public ToggleView {
 public:
     /// The first image on the node unless authored.
     Handle<widgets::Image> Image;
@@ -19,28 +27,21 @@ protected:
     void Describe(FieldTable& fields) override;
     void OnBind() override;
     void OnUpdate() override;
-
-private:
-    Handle<widgets::Toggle> _toggle;
 };
 
 /// A node that is shown exactly while the toggle is off, or with Invert, while it is on.
-class ToggleOffOverlay : public Component {
+class ToggleOffOverlay : public ToggleView {
 public:
     Handle<Node> OffOverlay;
     bool Invert = false;
 
 protected:
     void Describe(FieldTable& fields) override;
-    void OnBind() override;
     void OnUpdate() override;
-
-private:
-    Handle<widgets::Toggle> _toggle;
 };
 
 /// Shows one sprite while the toggle is on and another while it is off.
-class ToggleSpriteSwapper : public Component {
+class ToggleSpriteSwapper : public ToggleView {
 public:
     /// The image on the node unless authored.
     Handle<widgets::Image> Image;
@@ -52,9 +53,6 @@ protected:
     void Describe(FieldTable& fields) override;
     void OnBind() override;
     void OnUpdate() override;
-
-private:
-    Handle<widgets::Toggle> _toggle;
 };
 
 /// For a row of toggles that must not come back with two of them on: when its node is deactivated and any active
