@@ -23,6 +23,8 @@ protected:
         EXPECT_TRUE(RunUntil([&] { return request.IsDone(); }));
         BankItem::ReadCatalogue(reply.ValueOr(""));
         Bank = Manager->Screens.Bank.As<BankScreen>();
+        // The lobby's first refresh would bring the tutorial up over the bank whenever the host answers.
+        Root().Settings.ShowTutorialOnStartUp = false;
         Lobby->Show();
         World.RunFrames();
     }
