@@ -281,7 +281,7 @@ void BasePlayerController::OnShootRPC(Vector3 target, Vector3 /*startPoint*/, bo
     if (const ProjectileInfoPtr info = ProjectileInfoGet(*weapon)) {
         if (info == ProjectileInfo::Bullet) {
             CreateProjectile(target, info);
-        } else if (IsMain()) {
+        } else if (IsSteeredHere()) {
             CreateProjectileByInfo(target, info);
         }
     }

@@ -57,6 +57,8 @@ public:
     virtual std::shared_ptr<BattlePlayerModel> Model() const = 0;
     /// Whether this is the battle avatar that this client steers.
     virtual bool IsMain() const { return false; }
+    /// Whether this client steers it, and so launches its rockets: the battle's own avatar, or the test stand's.
+    virtual bool IsSteeredHere() const { return IsMain(); }
     /// Null when the owner has left.
     net::MemberPtr OwnerPlayer() const;
     bool IsArmorActive() const;

@@ -34,6 +34,7 @@ void PlayerCamera::Describe(FieldTable& fields) {
     fields("PlayerState", PlayerState);
     fields("lookSpeed", lookSpeed);
     fields("maxAngle", maxAngle);
+    fields("StartsFree", StartsFree);
     fields("Sensitivity", Sensitivity);
     fields("Smooth", Smooth);
     fields("minimumY", minimumY);
@@ -43,6 +44,7 @@ void PlayerCamera::Describe(FieldTable& fields) {
 void PlayerCamera::OnCreate() {
     if (!target) target = GetNode();
     if (!camera) camera = render::Camera::Main();
+    _stopped = StartsFree;
 }
 
 void PlayerCamera::OnDisable() {

@@ -32,6 +32,8 @@ public:
     // The mouse.
     float lookSpeed = 2;
     float maxAngle = 85;
+    /// Leaves the cursor free until the first click on the world, for a scene whose controls come first.
+    bool StartsFree = false;
 
     // The look pad.
     float Sensitivity = 2.5f;

@@ -2,28 +2,31 @@
 #include "drive/Driver.h"
 #include "game/avatar/PlayerController.h"
 #include "game/battle/BattleController.h"
+#include "game/devtools/TestPlayerController.h"
 
 namespace tarnwick::drive {
 namespace {
 
-PlayerController& LocalAvatar() {
-    if (!BattleController::Instance || !BattleController::Instance->PlayerController) {
-        throw Error("There is no local avatar");
+/// The battle's own avatar, or else the weapon test stand's.
+FirstPersonController& LocalAvatar(World& world) {
+    if (BattleController::Instance && BattleController::Instance->PlayerController) {
+        return *BattleController::Instance->PlayerController;
     }
-    return *BattleController::Instance->PlayerController;
+    if (const auto stand = world.FindComponent<TestPlayerController>()) return *stand;
+    throw Error("There is no local avatar");
 }
 
 }  // namespace
 
 /// place X Y Z: puts the local avatar's feet there, at rest.
 DRIVER_COMMAND(place) {
-    LocalAvatar().Teleport(arguments.Point());
+    LocalAvatar(driver.GetWorld()).Teleport(arguments.Point());
     return {};
 }
 
 /// face X Y Z: points the local avatar's view at that point of the world.
 DRIVER_COMMAND(face) {
-    LocalAvatar().Face(arguments.Point());
+    LocalAvatar(driver.GetWorld()).Face(arguments.Point());
     return {};
 }
 
