@@ -31,6 +31,11 @@ void TestPlayerController::Describe(FieldTable& fields) {
     fields("WalkSpeed", WalkSpeed);
 }
 
+void TestPlayerController::OnCreate() {
+    FirstPersonController::OnCreate();
+    BasePlayerController::Init();
+}
+
 std::string_view TestPlayerController::PathToGun() const {
     return "Main Camera/model/root_bone_jnt/spine1/spine2/R_shoulder_NO_ANIM/R_arm_jnt/R_hand_jnt";
 }

@@ -46,6 +46,7 @@ public:
 
 protected:
     void Describe(FieldTable& fields) override;
+    void OnCreate() override;
     void OnUpdate() override;
     void OnPhysicsStep() override;
     void AfterLoadWeapon(const std::shared_ptr<const ItemWeapon>& weapon) override;

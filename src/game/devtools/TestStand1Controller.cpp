@@ -214,7 +214,9 @@ void TestStand1Controller::ChangeWeapon(const std::string& id) {
     // Text order, with case folded as a reader expects: "ACC" next to "acc".
     std::ranges::stable_sort(keys, [](const std::string& a, const std::string& b) { return Lowered(a) < Lowered(b); });
     for (const std::string& key : keys) {
-        auto& row = featurePool.Spawn(GetWorld()).Require<TestFeatureEditor>();
+        Node& node = featurePool.Spawn(GetWorld());
+        node.Name = key;
+        auto& row = node.Require<TestFeatureEditor>();
         row.Set(*this, key, weapon->Features);
         row.SetReadOnly(key == "DAM" && weapon->Type == WeaponType::Shotgun);
         featureEditors[key] = row;
