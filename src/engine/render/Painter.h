@@ -7,6 +7,8 @@
 
 namespace tarnwick::render {
 
+class Camera;
+
 /// Paints the stage every frame with OpenGL ES 3.0: `world.Get<Painter>()`. A world without one draws nothing, and
 /// works the same otherwise.
 ///
@@ -19,6 +21,8 @@ public:
     void OnDraw() override;
     /// Paints the stage as it is now, and reads the screen.
     Image Screenshot();
+    /// Paints what one camera sees into its target texture, and reads that. Throws for a camera without a texture.
+    Image ShootCamera(const Camera& camera);
     /// How many textures and meshes the graphics card holds.
     size_t ResourceCount() const;
 

@@ -84,7 +84,8 @@ public:
     Routine ChipUpdrageItem(Chip chip, std::string itemId, OnResult<bool> callback);
     Routine RouletteItemsGet(OnResult<std::optional<std::vector<RouletteItem>>> callback);
     Routine RouletteSpin(OnResult<std::optional<RouletteItem>> callback);
-    Routine ChipAdd(Chip chip);
+    /// A developer's endpoint. `callback` hears whether the backend answered "OK"; a refusal then is also an error.
+    Routine ChipAdd(Chip chip, OnResult<bool> callback = {});
 
     // Videos and the version.
     Routine MobileAdReward(AdRewards rewardType, OnResult<Reward> callback = {});

@@ -192,8 +192,8 @@ Routine Client::RouletteSpin(OnResult<std::optional<RouletteItem>> callback) {
     co_await DoGet("items/roulette_spin", Query("token={0}", Token), OrNull(callback));
 }
 
-Routine Client::ChipAdd(Chip chip) {
-    co_await DoGet("service/chip_add", Query("chipStr={0}&token={1}", chip.SerializeToString(), Token));
+Routine Client::ChipAdd(Chip chip, OnResult<bool> callback) {
+    co_await DoGet("service/chip_add", Query("chipStr={0}&token={1}", chip.SerializeToString(), Token), Flag(callback));
 }
 
 Routine Client::MobileAdReward(AdRewards rewardType, OnResult<Reward> callback) {

@@ -23,8 +23,9 @@ Routine GameController::startBattleAsync(MapInfo mapInfo, BattleModeInfo modeInf
     LoadingController::StartLoading();
 
     std::optional<std::string> mapId;
-    if (Config::IsDebug() && Config::OverrideMap) {
-        if (*Config::OverrideMap != MapInfo::Random().ID) mapId = Config::OverrideMap;
+    if (Config::IsDebug()) {
+        // The debug panel's choice decides, and a random map until one is chosen there.
+        if (Config::OverrideMap && *Config::OverrideMap != MapInfo::Random().ID) mapId = Config::OverrideMap;
     } else if (!mapInfo.IsRandom) {
         mapId = mapInfo.ID;
     }

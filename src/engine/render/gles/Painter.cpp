@@ -1,5 +1,6 @@
 #include "engine/render/Painter.h"
 
+#include "engine/base/Error.h"
 #include "engine/input/Device.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Stage.h"
@@ -38,6 +39,15 @@ public:
             for (const Camera* camera : cameras) Paint(*camera, screen);
         }
         _flat.Paint(_stage.Overlay, screen, cover);
+    }
+
+    Image ReadCamera(const Camera& camera) {
+        PaintIntoTexture(camera);
+        const Target target = _resources.TargetOf(*camera.TargetTexture);
+        target.Bind();
+        Image image(target.Size.x, target.Size.y);
+        glReadPixels(0, 0, target.Size.x, target.Size.y, GL_RGBA, GL_UNSIGNED_BYTE, image.Pixels.data());
+        return image;
     }
 
 private:
@@ -108,16 +118,31 @@ void Painter::OnDraw() {
     _passes->PaintFrame();
 }
 
+namespace {
+
+/// The graphics card counts rows from the bottom.
+void FlipRows(Image& image) {
+    for (int y = 0; y < image.Height / 2; ++y) {
+        std::swap_ranges(&image.At(0, y), &image.At(0, y) + image.Width, &image.At(0, image.Height - 1 - y));
+    }
+}
+
+}  // namespace
+
 Image Painter::Screenshot() {
     _passes->PaintFrame();
     const glm::ivec2 size = _passes->Screen().Size;
     Image image(size.x, size.y);
     glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, image.Pixels.data());
-    for (int y = 0; y < size.y / 2; ++y) {
-        std::swap_ranges(&image.At(0, y), &image.At(0, y) + size.x, &image.At(0, size.y - 1 - y));
-    }
+    FlipRows(image);
     for (Pixel& pixel : image.Pixels) pixel.A = 255;
     return image;
+}
+
+Image Painter::ShootCamera(const Camera& camera) {
+    if (!camera.TargetTexture) throw Error("The camera on \"{}\" draws into no texture", camera.GetNode().Name);
+    // A texture's rows are painted top first.
+    return _passes->ReadCamera(camera);
 }
 
 size_t Painter::ResourceCount() const {
