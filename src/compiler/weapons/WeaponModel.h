@@ -18,6 +18,8 @@ namespace tarnwick::compiler::weapons {
 inline constexpr std::string_view kFolder = "weapons";
 /// The bundle that the game loads the models from.
 inline constexpr std::string_view kBundle = "weapon";
+/// Of a model's path in the bundle's text "paths".
+inline constexpr std::string_view kTemplateExtension = ".template";
 
 struct WeaponModel {
     /// Lit, in one part, on a texture named as the asset with "_tiles".

@@ -4,6 +4,7 @@
 #include "compiler/data/JsonSource.h"
 #include "compiler/scenes/NodeReader.h"
 #include "compiler/weapons/WeaponModel.h"
+#include "engine/assets/TextAsset.h"
 #include "engine/base/Text.h"
 #include "game/backend/Enums.h"
 
@@ -19,6 +20,20 @@ constexpr float kMuzzleTolerance = 0.02f;
 constexpr size_t kFewestBoxes = 8, kMostBoxes = 30;
 /// The points that a model may name.
 constexpr std::string_view kPointNames[] = {"fire", "support"};
+
+/// Where the weapon model viewer reads a model's pose from: "melee", "light" or the type's name.
+std::string ListedPath(const std::string& asset, WeaponType type) {
+    const std::string kind = type == WeaponType::Melee    ? "melee"
+                             : type == WeaponType::Pistol ? "light"
+                                                          : ToLower(EnumName(type));
+    return fmt::format("weapons/{}/{}{}", kind, ToLower(asset), kTemplateExtension);
+}
+
+assets::TextAsset Lines(const std::vector<std::string>& lines) {
+    assets::TextAsset text;
+    text.Text = fmt::format("{}", fmt::join(lines, "\n"));
+    return text;
+}
 
 bool HasMuzzle(WeaponType type) {
     return type != WeaponType::Melee && type != WeaponType::Grenade;
@@ -113,15 +128,21 @@ std::string CompileWeapon(Job& job, const JsonSource& weapon) {
 void CompileWeaponModels(Job& job) {
     const JsonSource weapons = JsonSource::Parse("data/weapons.json", job.Read("data/weapons.json"));
     std::string xml;
-    std::vector<std::string> faults;
+    std::vector<std::string> faults, names, paths;
     for (const JsonSource& weapon : weapons.Members()) {
         try {
             xml += CompileWeapon(job, weapon);
+            const std::string asset = weapon["asset"].Text();
+            names.push_back(asset);
+            paths.push_back(ListedPath(asset, weapon["type"].Enum<WeaponType>()));
         } catch (const Error& error) {
             faults.emplace_back(error.what());
         }
     }
     if (!faults.empty()) throw Error("{}", fmt::join(faults, "\n"));
+    // The weapon model viewer lists the models by these, one a line, and picks each one's pose by its path.
+    job.Emit("list", Lines(names), kBundle);
+    job.Emit("paths", Lines(paths), kBundle);
     const std::string path = fmt::format("{}/weapons.xml", kFolder);
     EmitNodes(job, path, ReadNodes(job, path, fmt::format(R"(<templates bundle="{}">{}</templates>)", kBundle, xml)));
 }

@@ -60,7 +60,12 @@ void SliderControl::GetValue() {
     const int axis = static_cast<int>(Axis);
     switch (Type) {
         case PositionRotation::Position: _value = (IsLocal ? Target->LocalPosition() : Target->Position())[axis]; break;
-        case PositionRotation::Rotation: _value = Target->LocalEulerAngles()[axis]; break;
+        case PositionRotation::Rotation: {
+            // Angles read back in 0..360: a slider round 0 wants them signed.
+            const float angle = Target->LocalEulerAngles()[axis];
+            _value = angle > 180 ? angle - 360 : angle;
+            break;
+        }
         case PositionRotation::FoV: {
             const auto camera = Target->GetComponent<render::Camera>();
             if (!camera) return;
