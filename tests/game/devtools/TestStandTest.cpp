@@ -1,0 +1,320 @@
+#include <thread>
+
+#include "engine/base/Paths.h"
+#include "engine/input/Device.h"
+#include "engine/input/Input.h"
+#include "engine/widgets/Inspection.h"
+#include "engine/widgets/Widgets.h"
+#include "game/avatar/WeaponState.h"
+#include "game/battle/BattlePlayerModel.h"
+#include "game/core/GameController.h"
+#include "game/core/Item.h"
+#include "game/core/LaunchOptions.h"
+#include "game/devtools/TestDummyController.h"
+#include "game/devtools/TestPlayerController.h"
+#include "game/devtools/TestStand1Controller.h"
+#include "game/devtools/TestStandRows.h"
+#include "support/TemporaryFolder.h"
+#include "support/TestHost.h"
+#include "support/TestWorld.h"
+
+namespace tarnwick {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+/// The weapon test stand's scene on a real host, with a profile folder of the test's own.
+struct TestStandTest : testing::Test {
+    TestStandTest() {
+        auto& options = World.Get<LaunchOptions>();
+        options.DataFolder = Profiles.Path();
+        options.Server = Host.Address();
+        World.Get<input::Device>().ScreenSize = {1285, 724};
+    }
+    ~TestStandTest() override { GameController::IsInit = false; }
+
+    void Open() {
+        World.LoadSceneNow(World.Content()->Get<Scene>("test_stand"));
+        Stand = World.FindComponent<TestStand1Controller>();
+        ASSERT_TRUE(Stand);
+        ASSERT_TRUE(RunUntil([this] { return Stand->IsReady(); }, 30));
+        Avatar = Stand->PlayerController;
+        ASSERT_TRUE(RunUntil([this] { return Avatar->Model()->Weapon->Id == Stand->WeaponId(); }));
+        World.RunFor(0.5);
+    }
+
+    [[nodiscard]] bool RunUntil(const std::function<bool()>& condition, double seconds = 10) {
+        return World.RunUntil(
+            [&condition] {
+                if (condition()) return true;
+                std::this_thread::sleep_for(std::chrono::microseconds(300));
+                return false;
+            },
+            seconds);
+    }
+
+    std::filesystem::path File() const { return Stand->savePath(); }
+    TestDummyController& Dummy(size_t index) { return *Stand->DummyControllers.at(index); }
+    ItemWeapon& Weapon(std::string_view id) {
+        for (const auto& weapon : GameController::Instance().Weapons) {
+            if (weapon->Id == id) return *weapon;
+        }
+        throw Error("No weapon {}", id);
+    }
+
+    /// The ids of the search rows shown, in order.
+    std::vector<std::string> Found() {
+        std::vector<std::string> ids;
+        for (Node* row : Stand->Holder->Children()) {
+            if (row->IsActive()) ids.push_back(row->Require<TestWeaponItem>().item->Id);
+        }
+        return ids;
+    }
+    void Search(const std::string& text) {
+        Stand->InputField->SetText(text);
+        World.RunFrames(2);
+    }
+    std::vector<std::string> Rows() {
+        std::vector<std::string> codes;
+        for (Node* row : Stand->FeatureHolder->Children()) {
+            if (row->IsActive()) codes.push_back(row->Require<TestFeatureEditor>().Code);
+        }
+        return codes;
+    }
+    widgets::InputField& Field(const std::string& code) {
+        return *Stand->FeatureHolder->Get(code).Require<TestFeatureEditor>().InputField;
+    }
+    /// As a player types: into the focused field, after emptying it.
+    void Type(const std::string& code, const std::string& text) {
+        widgets::InputField& field = Field(code);
+        field.Focus();
+        for (size_t i = field.GetText().size(); i > 0; --i)
+            World.Drive("key Backspace down"), World.Drive("key Backspace up");
+        World.Drive("type " + text);
+        World.RunFrames();
+    }
+
+    /// As Escape does.
+    void FreeCursor() {
+        World.Drive("key Escape down");
+        World.Drive("key Escape up");
+    }
+    /// A click on a control, with the cursor free for it.
+    void Tap(Node& node) {
+        FreeCursor();
+        auto& input = World.Get<input::Input>();
+        input.Feed(input::MouseMoveEvent{widgets::ReachablePoint(node), Vector2(1)});
+        World.RunFrames();
+        input.Feed(input::ButtonEvent{input::MouseButton::Left, true});
+        World.RunFrames();
+        input.Feed(input::ButtonEvent{input::MouseButton::Left, false});
+        World.RunFrames();
+    }
+
+    /// One shot at a point, after the weapon's delay has passed. As a player does after typing: a first click on the
+    /// range leaves the field and takes the cursor, and the second one shoots. The pistol fires once in that time.
+    void ShootAt(Vector3 point) {
+        World.RunFor(1.2);
+        Avatar->Face(point);
+        FreeCursor();
+        auto& input = World.Get<input::Input>();
+        input.Feed(input::MouseMoveEvent{Vector2(World.Get<input::Device>().ScreenSize) / 2.0f, Vector2(1)});
+        World.RunFrames();
+        for (int click = 0; click < 2; ++click) {
+            input.Feed(input::ButtonEvent{input::MouseButton::Left, true});
+            World.RunFrames();
+            input.Feed(input::ButtonEvent{input::MouseButton::Left, false});
+            World.RunFrames();
+        }
+    }
+    /// The chest of a dummy.
+    Vector3 Chest(size_t index) { return Dummy(index).GetNode().Position() + Vector3(0, 1.0f, 0); }
+
+    TemporaryFolder Profiles;
+    TestHost Host;
+    TestWorld World{OpenTestContent()};
+    Handle<TestStand1Controller> Stand;
+    Handle<TestPlayerController> Avatar;
+};
+
+TEST_F(TestStandTest, StartsWithTheFirstPistolInHandTheFirstGrenadeAndTheDummiesReady) {
+    Open();
+    EXPECT_EQ(Avatar->Model()->Weapon->Id, "pi_5");
+    EXPECT_EQ(Avatar->Grenade->Id, "gr_1_1");
+    EXPECT_EQ(Avatar->Model()->ActorId, 1);
+    EXPECT_EQ(Avatar->Model()->WeaponState->Rest, TestPlayerController::kEndlessReserve);
+    for (size_t i = 0; i < Stand->DummyControllers.size(); ++i) {
+        EXPECT_EQ(Dummy(i).Model()->ActorId, static_cast<int>(i) + 2);
+        EXPECT_EQ(Dummy(i).Model()->Health, 100);
+        EXPECT_EQ(TestStand1Controller::PlayerControllerGet(static_cast<int>(i) + 2).Get(), &Dummy(i));
+    }
+    EXPECT_THAT(Rows(), ElementsAre("AR", "CAP", "DAM", "RCH", "RT"));
+    EXPECT_THAT(Stand->GrenadeText->GetText(), HasSubstr("(gr_1_1)"));
+}
+
+TEST_F(TestStandTest, SearchesIdsExactlyAndNamesInAnyCaseFromTwoCharacters) {
+    Open();
+    Search("s");
+    EXPECT_THAT(Found(), IsEmpty());
+    Search("sh");
+    std::vector<std::string> expected;
+    for (const auto& weapon : GameController::Instance().Weapons) {
+        std::string name = weapon->NameLocalized();
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (weapon->Id.find("sh") != std::string::npos || name.find("sh") != std::string::npos) {
+            expected.push_back(weapon->Id);
+        }
+    }
+    EXPECT_THAT(Found(), testing::Contains("sh_1"));
+    EXPECT_EQ(Found(), expected);
+    Search("GOLD ADM");
+    EXPECT_THAT(Found(), ElementsAre("pi_5"));
+    // Ids are matched as they are written.
+    Search("pi_5");
+    EXPECT_THAT(Found(), ElementsAre("pi_5"));
+    Search("PI_5");
+    EXPECT_THAT(Found(), IsEmpty());
+
+    Search("sh_1");
+    ASSERT_THAT(Found(), ElementsAre("sh_1"));
+    // Rows of earlier searches wait, switched off, for the next one.
+    for (Node* row : Stand->Holder->Children()) {
+        if (row->IsActive()) Tap(*row);
+    }
+    EXPECT_EQ(Stand->WeaponId(), "sh_1");
+    EXPECT_THAT(Found(), IsEmpty());
+}
+
+TEST_F(TestStandTest, AnEditChangesTheDamageThatTheDummyTakesAndIsKeptInTheFile) {
+    Open();
+    ShootAt(Chest(0));
+    EXPECT_EQ(Dummy(0).Model()->Health, 100 - 36);
+
+    Type("DAM", "50");
+    EXPECT_EQ((*Weapon("pi_5").Features)["DAM"], 50);
+    ShootAt(Chest(0));
+    EXPECT_EQ(Dummy(0).Model()->Health, 100 - 36 - 50);
+    EXPECT_TRUE(Dummy(0).NetworkUiController);
+
+    // A text that is not a number changes nothing, and a second weapon's edit joins the first in the file.
+    Field("DAM").SetText("fifty");
+    EXPECT_EQ((*Weapon("pi_5").Features)["DAM"], 50);
+    Stand->ChangeWeapon("av_1");
+    Type("CAP", "45");
+    const auto saved = ItemSaveData::Load(File());
+    EXPECT_EQ(saved.Items.at("pi_5").at("DAM"), 50);
+    EXPECT_EQ(saved.Items.at("av_1").at("CAP"), 45);
+    EXPECT_THAT(ReadFile(File()), HasSubstr("\n  \"av_1\": {"));
+}
+
+TEST_F(TestStandTest, AKillingHitLaysTheDummyDownAndItComesBackWithFullHealth) {
+    Open();
+    Type("DAM", "150");
+    ShootAt(Chest(1));
+    TestDummyController& dummy = Dummy(1);
+    EXPECT_TRUE(dummy.Model()->IsDead());
+    EXPECT_TRUE(dummy.ShowDying);
+    // Shots at a dummy that lies dead do not count.
+    ShootAt(Chest(1));
+    EXPECT_LE(dummy.Model()->Health, 0);
+
+    World.RunFor(2.1 - 1.2);
+    EXPECT_FALSE(dummy.ShowDying);
+    EXPECT_FALSE(dummy.CharModel->IsActive());
+    World.RunFor(1.1);
+    EXPECT_FALSE(dummy.Model()->IsDead());
+    EXPECT_EQ(dummy.Model()->Health, 100);
+    EXPECT_TRUE(dummy.CharModel->IsActive());
+}
+
+TEST_F(TestStandTest, TheNamePlateShowsForAWhileAfterAHitAndBrieflyAfterAKill) {
+    Open();
+    TestNetworkUIController& plate = *Dummy(0).NetworkUiController;
+    const auto alpha = [&plate] { return plate.CanvasGroup->Alpha(); };
+    EXPECT_EQ(alpha(), 0);
+    ShootAt(Chest(0));
+    World.RunFrames();
+    EXPECT_EQ(alpha(), 1);
+    World.RunFor(2.5);
+    EXPECT_EQ(alpha(), 1);
+    World.RunFor(0.7);
+    EXPECT_EQ(alpha(), 0);
+
+    Dummy(0).SendOnCaughtInExplosion(1, Dummy(0).Model()->ActorId, 500, true);
+    World.RunFrames();
+    EXPECT_EQ(alpha(), 1);
+    World.RunFor(0.6);
+    EXPECT_EQ(alpha(), 0);
+    EXPECT_TRUE(Dummy(0).Model()->IsDead());
+}
+
+TEST_F(TestStandTest, AShotgunsDamageFollowsItsPelletsAndRateIsNeverListed) {
+    ItemSaveData stored;
+    stored.Set("sh_1", "rate", 3);
+    stored.Save(Profiles.Path() / "profiles/default" / ItemSaveData::FileName);
+    Open();
+    ASSERT_EQ(File(), Profiles.Path() / "profiles/default" / ItemSaveData::FileName);
+
+    Stand->ChangeWeapon("sh_1");
+    ItemWeapon& shotgun = Weapon("sh_1");
+    const float total = (*shotgun.Features)["DAM"];
+    EXPECT_THAT(Rows(), testing::Not(testing::Contains("rate")));
+    EXPECT_THAT(Rows(), testing::Contains("grainDmg"));
+    EXPECT_FALSE(Field("DAM").IsInteractable());
+
+    // Another number's edit keeps the damage; the pellets' damage sets it.
+    Type("CAP", "4");
+    EXPECT_EQ((*shotgun.Features)["DAM"], total);
+    Type("grainDmg", "20");
+    EXPECT_EQ((*shotgun.Features)["DAM"], 20.0f * shotgun.BulletCount());
+    EXPECT_EQ(Field("DAM").GetText(), TestFeatureEditor::FormatNumber(20.0f * shotgun.BulletCount()));
+
+    // A grenade is shown for editing, and the gun stays in the hand: the shotgun's rule still holds.
+    Stand->ChangeWeapon("gr_2_1");
+    World.RunFrames();
+    EXPECT_EQ(Avatar->Grenade->Id, "gr_2_1");
+    EXPECT_EQ(Avatar->Model()->Weapon->Id, "sh_1");
+    EXPECT_THAT(Rows(), testing::Contains("ER"));
+    Type("ER", "6");
+    EXPECT_EQ((*Weapon("gr_2_1").Features)["ER"], 6);
+    EXPECT_EQ((*shotgun.Features)["DAM"], 20.0f * shotgun.BulletCount());
+}
+
+TEST_F(TestStandTest, TheFileOfAnEarlierRunIsAppliedWhenItsWeaponIsChosen) {
+    ItemSaveData stored;
+    stored.Set("pi_5", "DAM", 70);
+    stored.Set("av_2", "CAP", 12);
+    stored.Save(Profiles.Path() / "profiles/default" / ItemSaveData::FileName);
+    Open();
+    EXPECT_EQ((*Weapon("pi_5").Features)["DAM"], 70);
+    EXPECT_EQ(Field("DAM").GetText(), "70");
+    ShootAt(Chest(0));
+    EXPECT_EQ(Dummy(0).Model()->Health, 30);
+    Stand->ChangeWeapon("av_2");
+    EXPECT_EQ(Weapon("av_2").CapacityRaw(), 12);
+}
+
+TEST_F(TestStandTest, AnUnknownWeaponChangesNothing) {
+    Open();
+    EXPECT_THROW(Stand->ChangeWeapon("pi_99"), Error);
+    EXPECT_EQ(Stand->WeaponId(), "pi_5");
+    EXPECT_THAT(Rows(), testing::SizeIs(5));
+}
+
+TEST_F(TestStandTest, AnUnreadableFileStopsTheStandByNameAndIsNeverWrittenOver) {
+    const auto file = Profiles.Path() / "profiles/default" / ItemSaveData::FileName;
+    WriteFileAtomically(file, "{\"pi_5\": {\"DAM\": ");
+    World.LoadSceneNow(World.Content()->Get<Scene>("test_stand"));
+    World.RunFor(1);
+    const std::vector<std::string> errors = World.TakeErrors();
+    ASSERT_THAT(errors, testing::SizeIs(1));
+    EXPECT_THAT(errors[0], HasSubstr(file.string()));
+    const auto stand = World.FindComponent<TestStand1Controller>();
+    EXPECT_FALSE(stand->IsReady());
+    EXPECT_EQ(ReadFile(file), "{\"pi_5\": {\"DAM\": ");
+}
+
+}  // namespace
+}  // namespace tarnwick
