@@ -2,6 +2,7 @@
 /// panel show, for scenario tests.
 #include "drive/Driver.h"
 #include "game/avatar/WeaponState.h"
+#include "game/battle/BattleController.h"
 #include "game/battle/BattlePlayerModel.h"
 #include "game/core/Config.h"
 #include "game/core/GameController.h"
@@ -51,6 +52,7 @@ DRIVER_STATE(Devtools) {
         state["chips"] = game->Character->Chips.size();
     }
     state["override_map"] = Config::OverrideMap ? Json(*Config::OverrideMap) : Json(nullptr);
+    if (BattleController::Instance) state["map"] = BattleController::MapInfo.ID;
 }
 
 }  // namespace tarnwick::drive

@@ -40,7 +40,9 @@ struct DevWidgetsTest : testing::Test {
         World.RunFrames();
         return control;
     }
-    widgets::Slider& SliderOf(SliderControl& control) { return control.GetNode().Get("slider").Require<widgets::Slider>(); }
+    widgets::Slider& SliderOf(SliderControl& control) {
+        return control.GetNode().Get("slider").Require<widgets::Slider>();
+    }
     std::string TextOf(SliderControl& control, const char* name) {
         return control.GetNode().Get(name).Require<widgets::Text>().GetText();
     }

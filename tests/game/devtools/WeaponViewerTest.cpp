@@ -122,7 +122,8 @@ TEST_F(WeaponViewerTest, HoldingShootFiresTheEffectAtMostOnceAPerShootDelay) {
     int effects = 0;
     for (int frame = 0; frame < 60; ++frame) {
         shots.insert(Viewer->lastShot);
-        for (ShootEffectController* effect : Viewer->Equipper->Weapon->GetComponentsInChildren<ShootEffectController>()) {
+        for (ShootEffectController* effect :
+             Viewer->Equipper->Weapon->GetComponentsInChildren<ShootEffectController>()) {
             EXPECT_EQ(effect->GetNode().LocalScale(), Vector3(2));
             ++effects;
         }
