@@ -59,6 +59,8 @@ protected:
     assets::Ref<Template> MuzzleFlashTemplate() const override;
     bool IsSteeredHere() const override { return true; }
 
+    /// On a phone build every weapon fires by itself at a dummy under the crosshair, the rifle and the launcher too.
+    bool AllowsAutoFire(const ItemWeapon& /*weapon*/) const override { return true; }
     std::vector<Handle<widgets::Image>> Crosshair() const override { return Aim; }
     Handle<widgets::Slider> SpinUpSlider() const override { return Prewarm; }
 

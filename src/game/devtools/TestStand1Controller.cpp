@@ -269,7 +269,8 @@ Routine TestStand1Controller::showMessage(std::string message) {
     if (MessageText) co_await MessageText->FadeTo(0, kMessageFade).SetEase(Ease::OutCubic);
 }
 
-void TestStand1Controller::OnUpdate() {
+// Late, so that the sensitivity shown is the one that the camera has just set.
+void TestStand1Controller::OnLateUpdate() {
     const auto& input = GetWorld().Get<input::Input>();
     const auto& selected = GetWorld().Get<widgets::UiSystem>().Selected();
     const bool isTyping = selected && selected.As<widgets::InputField>();

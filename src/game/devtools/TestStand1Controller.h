@@ -93,7 +93,7 @@ public:
 private:
     void Describe(FieldTable& fields) override;
     void OnStart() override;
-    void OnUpdate() override;
+    void OnLateUpdate() override;
 
     Routine startUp();
     Routine searchLoop();

@@ -5,7 +5,9 @@
 #include "engine/input/Input.h"
 #include "engine/widgets/Inspection.h"
 #include "engine/widgets/Widgets.h"
+#include "game/avatar/PlayerCamera.h"
 #include "game/avatar/WeaponState.h"
+#include "game/backend/Utils.h"
 #include "game/battle/BattlePlayerModel.h"
 #include "game/core/GameController.h"
 #include "game/core/Item.h"
@@ -294,6 +296,39 @@ TEST_F(TestStandTest, TheFileOfAnEarlierRunIsAppliedWhenItsWeaponIsChosen) {
     EXPECT_EQ(Dummy(0).Model()->Health, 30);
     Stand->ChangeWeapon("av_2");
     EXPECT_EQ(Weapon("av_2").CapacityRaw(), 12);
+}
+
+TEST_F(TestStandTest, AnUploadedFileReplacesTheTableAndIsWrittenAtOnce) {
+    Open();
+    Type("DAM", "44");
+    // A page puts one character ahead of the file.
+    const std::string upload = "\xEF{\"sh_2\": {\"CAP\": 3}}";
+    Stand->OnFileLoaded(ToBase64({reinterpret_cast<const std::uint8_t*>(upload.data()), upload.size()}));
+    const auto saved = ItemSaveData::Load(File());
+    EXPECT_EQ(saved.Items, (ItemSaveData::Table{{"sh_2", {{"CAP", 3}}}}));
+    // It counts from the weapon's next choice on.
+    Stand->ChangeWeapon("sh_2");
+    EXPECT_EQ(Weapon("sh_2").CapacityRaw(), 3);
+    EXPECT_THROW(Stand->OnFileLoaded(ToBase64({reinterpret_cast<const std::uint8_t*>("x[1]"), 4})), Error);
+    EXPECT_EQ(ItemSaveData::Load(File()).Items, saved.Items);
+}
+
+TEST_F(TestStandTest, TheKeysFreeTheMouseAndTellTheSensitivity) {
+    Open();
+    World.Drive("key F down");
+    World.Drive("key F up");
+    EXPECT_TRUE(PlayerCamera::DisableMouseGrab);
+    World.Drive("key F down");
+    World.Drive("key F up");
+    EXPECT_FALSE(PlayerCamera::DisableMouseGrab);
+
+    World.Get<input::Input>().Feed(input::KeyEvent{static_cast<input::Key>(48), true});
+    World.RunFrames();
+    const int percent = Round(GameController::Instance().Settings.Sensitivity * 100);
+    EXPECT_THAT(Stand->MessageText->GetText(), HasSubstr(fmt::format("{}%", percent)));
+    EXPECT_EQ(Stand->MessageText->GetColor().A, 1);
+    World.RunFor(2.6);
+    EXPECT_EQ(Stand->MessageText->GetColor().A, 0);
 }
 
 TEST_F(TestStandTest, AnUnknownWeaponChangesNothing) {

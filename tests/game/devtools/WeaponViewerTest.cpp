@@ -1,5 +1,6 @@
 #include <thread>
 
+#include "engine/base/Paths.h"
 #include "engine/input/Device.h"
 #include "engine/input/Input.h"
 #include "engine/render/Animator.h"
@@ -7,6 +8,7 @@
 #include "engine/widgets/Widgets.h"
 #include "game/avatar/CharacterEquipper.h"
 #include "game/avatar/ShootEffectController.h"
+#include "game/backend/Utils.h"
 #include "game/core/LaunchOptions.h"
 #include "game/devtools/WeaponViewer.h"
 #include "support/TemporaryFolder.h"
@@ -109,6 +111,19 @@ TEST_F(WeaponViewerTest, ListsEveryWeaponOfTheHostsBundleAndEquipsItInItsPose) {
     EXPECT_TRUE(Listed().empty());
     EXPECT_FALSE(Viewer->Equipper->Weapon);
     EXPECT_TRUE(Viewer->LoadButton->GetNode().IsActive());
+}
+
+TEST_F(WeaponViewerTest, ABundleHandedInByAPageIsListedInsteadOfTheDownloadedOne) {
+    ASSERT_TRUE(RunUntil([this] { return Viewer->bundle != nullptr; }));
+    const std::string bytes = ReadFile(Paths::CompiledContent() / "Data/weapon");
+    Viewer->OnFileLoaded(ToBase64({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}));
+    World.RunFrames();
+    EXPECT_EQ(Listed().size(), Viewer->bundle->Names(Template::Kind).size());
+    Viewer->EquipWeapon("pi_wren");
+    EXPECT_EQ(Viewer->Equipper->Weapon->Name, "pi_wren");
+    // A name that the bundle lacks equips nothing.
+    Viewer->EquipWeapon("no_such_gun");
+    EXPECT_EQ(Viewer->Equipper->Weapon->Name, "pi_wren");
 }
 
 TEST_F(WeaponViewerTest, HoldingShootFiresTheEffectAtMostOnceAPerShootDelay) {
