@@ -44,7 +44,7 @@ void PlayerCamera::Describe(FieldTable& fields) {
 void PlayerCamera::OnCreate() {
     if (!target) target = GetNode();
     if (!camera) camera = render::Camera::Main();
-    _stopped = StartsFree;
+    _stopped = StartsFree && !GameController::IsMobile();
 }
 
 void PlayerCamera::OnDisable() {

@@ -32,7 +32,8 @@ public:
     // The mouse.
     float lookSpeed = 2;
     float maxAngle = 85;
-    /// Leaves the cursor free until the first click on the world, for a scene whose controls come first.
+    /// On the desktop, leaves the cursor free until the first click on the world, for a scene whose controls come
+    /// first.
     bool StartsFree = false;
 
     // The look pad.

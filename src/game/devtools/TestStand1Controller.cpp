@@ -94,6 +94,7 @@ void TestStand1Controller::Describe(FieldTable& fields) {
     fields("ImportButton", ImportButton);
     fields("GrenadeText", GrenadeText);
     fields("DummyControllers", DummyControllers);
+    fields("TouchControls", TouchControls);
 }
 
 std::shared_ptr<BattlePlayerModel> TestStand1Controller::PlayerModelGet(int playerId) {
@@ -111,6 +112,7 @@ std::filesystem::path TestStand1Controller::savePath() const {
 }
 
 void TestStand1Controller::OnStart() {
+    if (TouchControls) TouchControls->SetActive(GameController::IsMobile());
     StartRoutine(startUp());
 }
 

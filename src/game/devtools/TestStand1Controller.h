@@ -62,6 +62,8 @@ public:
     Handle<widgets::Button> ExportButton, ImportButton;
     Handle<widgets::Text> GrenadeText;
     std::vector<Handle<TestDummyController>> DummyControllers;
+    /// Shown on a phone build only: the pad that turns the view where the mouse would.
+    Handle<Node> TouchControls;
 
     /// For as long as the process runs; a new stand overwrites them by id.
     static inline std::map<int, std::shared_ptr<BattlePlayerModel>> modelDict;
