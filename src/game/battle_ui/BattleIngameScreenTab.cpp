@@ -105,7 +105,7 @@ void BattleIngameScreenTab::Refresh() {
     Controls.MobileBtnShoot.SetActive(avatar.Weapon && !avatar.AutoShoot);
     Controls.MobileBtnReload.SetActive(avatar.Weapon && *avatar.Weapon != WeaponType::Machine);
     Controls.MobileBtnAim.SetActive(avatar.Weapon && avatar.CanAim);
-    Controls.SniperText->SetText(avatar.IsAiming ? "прав. кнопка мыши - откл. прицел" : "прав. кнопка мыши - прицел");
+    Controls.SniperText->SetText(avatar.IsAiming ? Locale::aim_hint_off() : Locale::aim_hint());
     Controls.PrewarmText.SetActive(prewarm);
 
     if (!prewarm) {

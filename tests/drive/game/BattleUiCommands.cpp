@@ -191,6 +191,9 @@ DRIVER_COMMAND(battle_ui) {
         auto& root = GameController::Instance();
         root.StartRoutine(screen.ShowKillEvent("Ada", true, "Grumbold", false, WeaponType::Assault, false));
         root.StartRoutine(screen.ShowKillEvent("Tobias", false, "Mira Quickfoot", true, WeaponType::Rifle, false));
+        root.StartRoutine(screen.ShowKillEvent("Brannoc", true, "Ysolde", false, WeaponType::Heavy, false));
+        root.StartRoutine(screen.ShowKillEvent("Ysolde", false, "Ada", true, WeaponType::Melee, false));
+        root.StartRoutine(screen.ShowKillEvent("Ada", true, "Tobias", false, WeaponType::Shotgun, false));
         root.StartRoutine(
             screen.ShowKillEvent("Oskar the Tall", false, "Oskar the Tall", false, WeaponType::Grenade, true));
         screen.Controls.InGameTab->ShowMessage("Sensitivity 0.55");
