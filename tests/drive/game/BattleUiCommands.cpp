@@ -1,9 +1,11 @@
 #include <fstream>
 
 #include "drive/Driver.h"
+#include "engine/base/Paths.h"
 #include "engine/scene/Template.h"
 #include "engine/widgets/Widgets.h"
 #include "game/backend/Map.h"
+#include "game/battle/BattlePlayerModel.h"
 #include "game/battle_ui/BattleDeathScreenTab.h"
 #include "game/battle_ui/BattleDeathmatchTabs.h"
 #include "game/battle_ui/BattleDuelScreenTab.h"
@@ -13,7 +15,9 @@
 #include "game/battle_ui/BattleScreen.h"
 #include "game/battle_ui/BattleTeamScreenTab.h"
 #include "game/battle_ui/BattleView.h"
+#include "game/core/Character.h"
 #include "game/core/GameController.h"
+#include "game/core/Item.h"
 #include "game/core/LaunchOptions.h"
 #include "game/locale/LocaleManager.h"
 #include "game/ui/ScreenManager.h"
@@ -54,6 +58,30 @@ BattleViewPlayer Player(int actor, std::string name, int team, int scores, int k
             .Scores = scores,
             .Kills = kills,
             .Deaths = deaths};
+}
+
+/// Grumbold, who killed the local player with the first assault rifle of content/data, which joins the catalogue.
+std::shared_ptr<BattlePlayerModel> SampleKiller() {
+    const Json weapons = Json::parse(ReadFile(Paths::Repository() / "content/data/weapons.json"));
+    auto weapon = std::make_shared<ItemWeapon>();
+    for (const auto& [id, record] : weapons.items()) {
+        if (record.at("type") != "Assault") continue;
+        weapon->Id = id;
+        weapon->Name = record.at("name");
+        weapon->Asset = record.at("asset");
+        weapon->Type = WeaponType::Assault;
+        weapon->Tab = InventoryTab::Weapon;
+        for (const auto& [feature, value] : record.at("features").items()) (*weapon->Features)[feature] = value;
+        break;
+    }
+    auto& catalogue = GameController::Instance().Weapons;
+    if (std::ranges::find(catalogue, weapon->Id, &Item::Id) == catalogue.end()) catalogue.push_back(weapon);
+    auto killer = std::make_shared<BattlePlayerModel>();
+    killer->UserName = "Grumbold";
+    killer->ActorId = 2;
+    killer->Inventory.Items = {weapon};
+    killer->WeaponId = weapon->Id;
+    return killer;
 }
 
 /// A round of a mode with made-up players; the local one is actor 1.
@@ -174,6 +202,7 @@ DRIVER_COMMAND(battle_ui) {
     } else if (what == "death") {
         view->Avatar.IsDead = true;
         view->Avatar.KillerName = "Grumbold";
+        view->Avatar.Killer = SampleKiller();
         view->Avatar.RespawnIn = 9.4f;
     } else if (what == "status") {
         view->State = PlayerNetworkState::Entering;

@@ -1,4 +1,6 @@
 #include "engine/widgets/Widgets.h"
+#include "game/battle/BattlePlayerModel.h"
+#include "game/battle_ui/BattleDeathItems.h"
 #include "game/battle_ui/BattleDeathScreenTab.h"
 #include "game/battle_ui/BattleDeathmatchTabs.h"
 #include "game/battle_ui/BattleDuelScreenTab.h"
@@ -10,6 +12,8 @@
 #include "game/battle_ui/BattleStartItem.h"
 #include "game/battle_ui/BattleTeamScreenTab.h"
 #include "game/battle_ui/BattleView.h"
+#include "game/core/GameController.h"
+#include "game/core/Item.h"
 #include "game/locale/Locale.h"
 #include "game/ui/ScreensTest.h"
 
@@ -17,6 +21,7 @@ namespace tarnwick {
 namespace {
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 
 /// The battle screen of the root object's UI over a made-up team round; the local player is actor 1 of team 1.
 class BattleScreenTest : public ScreensTest {
@@ -241,6 +246,18 @@ TEST_F(BattleScreenTest, ADeathShowsTheBannerThenTheCardWhoseRespawnWakesLater) 
     Update();
     View->Avatar.IsDead = true;
     View->Avatar.KillerName = "Sam";
+    auto sam = std::make_shared<BattlePlayerModel>();
+    sam->UserName = "Sam";
+    auto axe = std::make_shared<ItemWeapon>();
+    axe->Id = "axe";
+    axe->Type = WeaponType::Melee;
+    (*axe->Features)["DAM"] = 12.5f;
+    (*axe->Features)["HR"] = 2;
+    (*axe->Features)["CAP"] = 1;
+    GameController::Instance().Weapons.push_back(axe);
+    sam->Inventory.Items = {axe};
+    sam->WeaponId = "axe";
+    View->Avatar.Killer = sam;
     View->Avatar.RespawnIn = 15;
     Update();
     BattleDeathScreenTab& death = *Screen->Controls.DeathTab;
@@ -252,6 +269,23 @@ TEST_F(BattleScreenTest, ADeathShowsTheBannerThenTheCardWhoseRespawnWakesLater) 
     World.RunFor(3.1);
     EXPECT_TRUE(death.Controls.Main.GetNode().IsActive());
     EXPECT_EQ(death.Controls.Header2->GetText(), "Sam");
+    // Sam's card: Sam's weapon with its numbers, and the nine categories.
+    const BattleDeathWeaponItem& card = *death.Controls.KillerWeaponItem;
+    EXPECT_TRUE(card.GetNode().IsActive());
+    EXPECT_EQ(card.Controls.EffectValue->GetText(), "25");
+    EXPECT_EQ(card.Controls.RateValue->GetText(), "2");
+    EXPECT_EQ(card.Controls.MassValue->GetText(), "N/A");
+    std::vector<std::string> categories;
+    for (Node* cell : death.Controls.KillerHolder->Children()) {
+        if (!cell->IsBeingDestroyed()) categories.push_back(cell->Require<BattleDeathItem>().Controls.Label->GetText());
+    }
+    EXPECT_THAT(categories,
+                ElementsAre(Locale::hat(), Locale::armor(), Locale::cloak(), Locale::boots(), Locale::mask(),
+                            Locale::pet(), Locale::grenades(), Locale::items(), Locale::help()));
+    ASSERT_TRUE(death.Equipper);
+    EXPECT_TRUE(death.Controls.ModelRawImage.GetNode().IsActive());
+    // No host serves the killer's skin here.
+    for (const std::string& error : World.TakeErrors()) EXPECT_THAT(error, HasSubstr("Couldn't connect"));
     View->Avatar.RespawnIn = 6.2f;
     World.RunFrames();
     EXPECT_EQ(death.Controls.RespawnText->GetText(), "7");
@@ -263,8 +297,10 @@ TEST_F(BattleScreenTest, ADeathShowsTheBannerThenTheCardWhoseRespawnWakesLater) 
 
     // A death by one's own hand.
     GameController::Instance().Character->Name = "Ada";
-    death.ShowKiller("Ada");
+    death.ShowKiller("Ada", {}, "");
     EXPECT_EQ(death.Controls.KillerText->GetText(), Locale::dead());
+    World.RunFor(3.1);
+    EXPECT_FALSE(death.Controls.KillerWeaponItem.GetNode().IsActive()) << "no weapon in hand, no card";
 }
 
 TEST_F(BattleScreenTest, ADeathmatchRanksEveryPlayerBeforeAndAfterTheRound) {
