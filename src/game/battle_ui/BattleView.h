@@ -37,6 +37,8 @@ struct BattleViewTeam {
 struct BattleViewWeapon {
     ItemSlot Slot = ItemSlot::None;
     std::string Name;
+    /// The weapon's model, whose small picture the button shows.
+    std::string Asset;
     WeaponType Type = WeaponType::Pistol;
     int Count = 0, Rest = 0;
     bool IsSelected = false;

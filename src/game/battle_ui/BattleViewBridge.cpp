@@ -170,6 +170,7 @@ void RefreshBattleView() {
         if (!state || !state->Item) continue;
         view->Weapons.push_back({.Slot = state->Item->DesignatedQuickSlot(),
                                  .Name = state->Item->NameLocalized(),
+                                 .Asset = state->Item->Asset,
                                  .Type = state->Item->Type,
                                  .Count = state->Count,
                                  .Rest = state->Rest,

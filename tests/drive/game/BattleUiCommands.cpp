@@ -15,6 +15,7 @@
 #include "game/battle_ui/BattleScreen.h"
 #include "game/battle_ui/BattleTeamScreenTab.h"
 #include "game/battle_ui/BattleView.h"
+#include "game/core/AssetManager.h"
 #include "game/core/Character.h"
 #include "game/core/GameController.h"
 #include "game/core/Item.h"
@@ -128,15 +129,20 @@ std::shared_ptr<BattleView> SampleBattle(BattleMode mode) {
     avatar.Grenades = 3;
     avatar.SinceGrenade = 1;
     avatar.MedkitName = "Medkit";
-    view->Weapons = {
-        {.Slot = ItemSlot::Melee, .Name = "Shovel", .Type = WeaponType::Melee},
-        {.Slot = ItemSlot::Light, .Name = "Pocket Pistol", .Type = WeaponType::Pistol, .Count = 7, .Rest = 21},
-        {.Slot = ItemSlot::Main,
-         .Name = "Rook Rifle",
-         .Type = WeaponType::Assault,
-         .Count = 24,
-         .Rest = 90,
-         .IsSelected = true}};
+    view->Weapons = {{.Slot = ItemSlot::Melee, .Name = "Boat Hook", .Asset = "me_hook", .Type = WeaponType::Melee},
+                     {.Slot = ItemSlot::Light,
+                      .Name = "Wren",
+                      .Asset = "pi_wren",
+                      .Type = WeaponType::Pistol,
+                      .Count = 7,
+                      .Rest = 21},
+                     {.Slot = ItemSlot::Main,
+                      .Name = "Deckhand",
+                      .Asset = "av_deckhand",
+                      .Type = WeaponType::Assault,
+                      .Count = 24,
+                      .Rest = 90,
+                      .IsSelected = true}};
     avatar.Medkits = 2;
     return view;
 }
@@ -162,14 +168,19 @@ DRIVER_COMMAND(battle_ui_texts) {
 }
 
 /// battle_ui INPUT MODE WHAT: the battle screen over made-up records. INPUT is touch or desktop; MODE team,
-/// deathmatch or duel; WHAT one of hud, prewarm, start, end, end_lost, levelup, pause, exit, death, status, peek
-/// or kills.
+/// deathmatch or duel; WHAT one of hud, prewarm, start, end, end_lost, levelup, pause, exit, death, status, peek,
+/// kills, countdown or medals.
 DRIVER_COMMAND(battle_ui) {
     const std::string input = arguments.Word(), mode = arguments.Word(), what = arguments.Word();
     driver.GetWorld().Get<LaunchOptions>().IsTouch = input == "touch";
     const BattleMode battleMode = mode == "deathmatch" ? BattleMode::Deathmatch
                                   : mode == "duel"     ? BattleMode::Duel
                                                        : BattleMode::Team;
+    // The compiled pictures of the weapons stand in for the host's.
+    if (const AssetManager::EntryPtr previews = AssetManager::Instance().GetEntry("weapon_prev"); !previews->Bundle) {
+        previews->Bundle =
+            assets::Bundle::Open(Paths::CompiledContent() / "Data" / "weapon_prev", driver.GetWorld().Content());
+    }
     const std::shared_ptr<BattleView> view = SampleBattle(battleMode);
     BattleView::Current = view;
     BattleScreen& screen = Screen();
@@ -204,6 +215,8 @@ DRIVER_COMMAND(battle_ui) {
         view->Avatar.KillerName = "Grumbold";
         view->Avatar.Killer = SampleKiller();
         view->Avatar.RespawnIn = 9.4f;
+    } else if (what == "countdown") {
+        view->TimeLeft = 4.5f;
     } else if (what == "status") {
         view->State = PlayerNetworkState::Entering;
     }
@@ -227,6 +240,25 @@ DRIVER_COMMAND(battle_ui) {
             screen.ShowKillEvent("Oskar the Tall", false, "Oskar the Tall", false, WeaponType::Grenade, true));
         screen.Controls.InGameTab->ShowMessage("Sensitivity 0.55");
         screen.Controls.InGameTab->OnShot(false);
+    }
+    if (what == "medals") {
+        // Every medal at once, in rows, for looking at their pictures.
+        BattleIngameScreenTab& hud = *screen.Controls.InGameTab;
+        Node& sheet = screen.GetNode().CreateChild("medal sheet");
+        sheet.AddComponent<widgets::Rect>();
+        constexpr int kColumns = 7;
+        constexpr float kStep = 120;
+        int index = 0;
+        for (const auto& sprite : hud.ActionSprites) {
+            Node& cell = sheet.CreateChild(sprite ? sprite->Name : "none");
+            widgets::Rect& place = cell.AddComponent<widgets::Rect>();
+            place.SetAnchors(Vector2(0.5f), Vector2(0.5f));
+            place.SetSize(Vector2(96));
+            place.SetAnchoredPosition({(static_cast<float>(index % kColumns) - 3) * kStep,
+                                       (1 - static_cast<float>(index / kColumns)) * kStep});
+            cell.AddComponent<widgets::Image>().SetSprite(sprite);
+            ++index;
+        }
     }
     driver.RunFrame();
     return {{"tab", EnumName(screen.CurrentTabKind())}};
