@@ -208,7 +208,14 @@ DRIVER_COMMAND(battle_ui) {
                                         .MedalsChange = 2,
                                         .BattleMoneyReward = 120,
                                         .LevelMoneyReward = 500,
-                                        .LevelCrystalsReward = 5};
+                                        .LevelCrystalsReward = 5,
+                                        .DailyQuestsCompletedIds = {71, 72}};
+        // The two quests that the round finished.
+        if (const auto& player = GameController::Instance().Character) {
+            player->DailyQuests.Items = {UserDailyQuest(71, DailyQuestType::Kills, 100, true),
+                                         UserDailyQuest(72, DailyQuestType::KillsHeadshot, 100, true),
+                                         UserDailyQuest(73, DailyQuestType::PickupMedkit, 100, true)};
+        }
         screen.RequestOffers = NoOffers;
     } else if (what == "death") {
         view->Avatar.IsDead = true;

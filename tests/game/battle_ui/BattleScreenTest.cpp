@@ -1,5 +1,6 @@
 #include "engine/widgets/Widgets.h"
 #include "game/battle/BattlePlayerModel.h"
+#include "game/battle_ui/BattleDailyItem.h"
 #include "game/battle_ui/BattleDeathItems.h"
 #include "game/battle_ui/BattleDeathScreenTab.h"
 #include "game/battle_ui/BattleDeathmatchTabs.h"
@@ -194,16 +195,33 @@ TEST_F(BattleScreenTest, TheEndWithoutALevelOffersTheBattleVideoAfterFourSeconds
     Screen->AskForVideo = [&offered](AdRewards type, AdPotentialReward, std::function<void(bool)> answer) {
         return Decline(&offered, type, std::move(answer));
     };
-    Screen->EndResult = BattleResult{.Level = 7, .ExpChange = 120, .MedalsChange = 0, .BattleMoneyReward = 40};
+    Screen->EndResult = BattleResult{
+        .Level = 7, .ExpChange = 120, .MedalsChange = 0, .BattleMoneyReward = 40, .DailyQuestsCompletedIds = {9, 4}};
+    GameController::Instance().Character->DailyQuests.Items = {
+        UserDailyQuest(4, DailyQuestType::Kills, 100, true), UserDailyQuest(9, DailyQuestType::PickupAmmo, 100, true)};
     View->Room = RoomState::PostRound;
     View->State = PlayerNetworkState::GotReward;
     Update();
     World.RunFor(0.5);
     EXPECT_EQ(Screen->CurrentTabKind(), BattleTab::Team);
+    // The battle's two daily quests, in the result's order: each drops in after a second, then its tick pops.
+    Node& daily = *Screen->Controls.TeamTab->Controls.DailyHolder;
+    ASSERT_EQ(daily.ChildCount(), 2);
+    const BattleDailyItem& first = daily.Child(0).Require<BattleDailyItem>();
+    EXPECT_EQ(first.Controls.Image->GetSprite(),
+              GameController::Instance().DailyQuestIconGet(DailyQuestType::PickupAmmo));
+    EXPECT_FLOAT_EQ(first.Controls.Core->AnchoredPosition().y, BattleDailyItem::kStartHeight);
+    World.RunFor(1.1);
+    EXPECT_LT(first.Controls.Core->AnchoredPosition().y, BattleDailyItem::kStartHeight);
+    EXPECT_FLOAT_EQ(first.Controls.Tick->Alpha(), 0);
+    World.RunFor(0.8);
+    EXPECT_FLOAT_EQ(first.Controls.Core->AnchoredPosition().y, 0);
+    EXPECT_FLOAT_EQ(first.Controls.Tick->Alpha(), 1);
+    EXPECT_FLOAT_EQ(first.Controls.Tick->GetNode().LocalScale().x, 1);
     EXPECT_FALSE(Screen->DisableDueToPopup);
     EXPECT_EQ(Screen->Controls.TeamTab->Controls.CenterLabel->GetText(), Locale::victory());
     EXPECT_FALSE(Screen->Controls.TeamTab->Controls.Medals.GetNode().IsActive());
-    World.RunFor(3);
+    World.RunFor(1.1);
     EXPECT_TRUE(offered.empty());
     World.RunFor(1.2);
     EXPECT_THAT(offered, ElementsAre(AdRewards::R2));
