@@ -89,7 +89,7 @@ std::shared_ptr<BattlePlayerModel> SampleKiller() {
 std::shared_ptr<BattleView> SampleBattle(BattleMode mode) {
     auto view = std::make_shared<BattleView>();
     view->ModeInfo.Mode = mode;
-    view->ModeInfo.MaxPlayers = mode == BattleMode::Duel ? 2 : 10;
+    view->ModeInfo.MaxPlayers = mode == BattleMode::Duel ? 2 : 20;
     view->Room = RoomState::RoundActive;
     view->State = PlayerNetworkState::Entered;
     view->TimeLeft = 75;
