@@ -227,6 +227,13 @@ TEST_F(UpgradeTest, AChipThatNoLongerFitsAfterACarouselMoveIsDeselected) {
     Tap(Row(chips, kPistolDamage).GetNode());
     EXPECT_TRUE(Row(chips, kPistolDamage).IsSelected());
     EXPECT_TRUE(chips.Controls.Tooltip->IsActive());
+    // A second tap on the chosen chip tells about it.
+    Tap(Row(chips, kPistolDamage).GetNode());
+    ASSERT_TRUE(RunUntil([this] { return PopupIsOpen(); }));
+    EXPECT_EQ(Popup->Controls.Title->GetText(), Locale::chip_info());
+    Popup->Close();
+    World.RunFrames(3);
+    EXPECT_EQ(Upgrade->CurrentChip, kPistolDamage);
     // The rifle stands before the pistol.
     Tap(chips.Controls.BtnLeft.GetNode());
     EXPECT_EQ(Upgrade->CurrentWeapon()->Id, "av_1");
