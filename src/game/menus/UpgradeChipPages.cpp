@@ -323,6 +323,8 @@ Routine UpgradeScreenState3::upgrade() {
     if (!weapon) co_return;
     const Chip chip = *owner->CurrentChip;
     const std::string weaponId = weapon->Id;
+    const std::array<int, 2> price = owner->CurrentChipsUpgradePrices();
+    const size_t chipsBefore = owner->CurrentWeaponChips().size();
     GameController& root = GameController::Instance();
     bool isFitted = false;
     // A refusal ends the routine here with the backend's text; no reply ends it below, after the client's reaction.
@@ -331,6 +333,19 @@ Routine UpgradeScreenState3::upgrade() {
     const RoutineHandle reload = root.StartRoutine(root.LoadUser(true));
     co_await reload;
     if (!owner) co_return;
+    if (const InventoryItemPtr entry = owner->Inventory().ItemById(weaponId);
+        entry && entry->Chips.size() == chipsBefore) {
+        // The player could not be read again: the fitting that the backend made is mirrored as it made it.
+        Character& player = owner->Player();
+        player.Money -= price[0];
+        player.Crystalls -= price[1];
+        if (const auto held = std::ranges::find(player.Chips, chip); held != player.Chips.end()) {
+            player.Chips.erase(held);
+        }
+        entry->Chips.push_back(chip);
+        // A copy of its own: a weapon bought since the last reload still holds the catalogue's object.
+        if (entry->Item) entry->Item = entry->Item->CreateForUser(entry->Chips);
+    }
     owner->ReloadItems();
     owner->IsBusy = false;
     AudioManager::Play(&GameAudioClips::BonusAppear);
