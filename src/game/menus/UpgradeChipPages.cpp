@@ -181,6 +181,7 @@ void UpgradeScreenState2::OnEnable() {
 void UpgradeScreenState2::AfterRowsUpdated() {
     const ItemWeaponPtr weapon = screen->CurrentWeapon();
     Controls.UpgradeButtonImgRight->SetEnabled(false);
+    Controls.UpgradeButton->SetInteractable(false);
     Controls.UpgradeButtonLabel->SetRichText(fmt::format("<color=#{}>{}</color>", kPromptColor, Locale::select_chip()));
     screen->Controls.SubTitle->SetText(Locale::select_chip());
     currentChipController = nullptr;
@@ -205,6 +206,7 @@ void UpgradeScreenState2::Choose(UpgradeChipItemController& row) {
     MarkSelected(&row);
     Controls.UpgradeButtonImgRight->SetEnabled(true);
     Controls.UpgradeButtonImgRight->SetColor(UpgradeScreen::ChipColor(row.Chip.Quality));
+    Controls.UpgradeButton->SetInteractable(true);
     Controls.UpgradeButtonLabel->SetRichText(fmt::format("<color=#000000>{}</color>", Locale::load()));
     screen->Controls.SubTitle->SetText(Locale::load_selected_chip());
 }
