@@ -73,7 +73,10 @@ protected:
         ASSERT_NE(pistol, nullptr);
         Tap(pistol->Controls.TopLeftText->GetNode());
         ASSERT_TRUE(pistol->IsSelected());
-        ASSERT_TRUE(pistol->Controls.SelectedFrame->IsActive());
+        // The selected card, and it alone, wears the frame.
+        for (ArsenalItem* card : Arsenal->Cards()) {
+            EXPECT_EQ(card->Controls.SelectedFrame->IsActive(), card == pistol) << card->GetItem()->Id;
+        }
         Tap(pistol->Controls.ButtonUpgrade.GetNode());
         ASSERT_EQ(Manager->Top(), Upgrade);
         ASSERT_EQ(Upgrade->CurrentWeapon()->Id, weaponId);
