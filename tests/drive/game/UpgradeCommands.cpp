@@ -15,12 +15,12 @@
 namespace tarnwick::drive {
 namespace {
 
-/// Chips of every quality, most of them for the pistol, as a player has them after a few chests.
+/// Chips of every quality, most of them for the assault rifle, as a player has them after a few chests.
 const Chip kChips[] = {
-    {WeaponType::Pistol, ChipQuality::Epic, ChipTarget::Capacity},
-    {WeaponType::Pistol, ChipQuality::Rare, ChipTarget::Damage},
-    {WeaponType::Pistol, ChipQuality::Common, ChipTarget::Damage},
+    {WeaponType::Assault, ChipQuality::Epic, ChipTarget::Capacity},
+    {WeaponType::Assault, ChipQuality::Rare, ChipTarget::Accuracy},
     {WeaponType::Assault, ChipQuality::Unique, ChipTarget::FireRate},
+    {WeaponType::Pistol, ChipQuality::Rare, ChipTarget::Damage},
     {WeaponType::Shotgun, ChipQuality::Rare, ChipTarget::Accuracy},
 };
 
@@ -61,8 +61,9 @@ void ShowUpgrade(Driver& driver, int page) {
     Await(driver, root.StartRoutine(root.LoadUser(true)), "The player");
 
     UpgradeScreen& upgrade = *Manager().Screens.Upgrade.As<UpgradeScreen>();
-    const InventoryItemPtr pistol = root.Character->Inventory.ItemById("pi_1");
-    upgrade.Open(pistol ? pistol->Item : nullptr);
+    // The assault rifle shows all five stat rows, the longest texts of the page.
+    const InventoryItemPtr rifle = root.Character->Inventory.ItemById("av_1");
+    upgrade.Open(rifle ? rifle->Item : nullptr);
     driver.RunFrame();
     if (page == UpgradeScreen::ChooseWeapon) return;
 
@@ -86,7 +87,7 @@ void ShowUpgrade(Driver& driver, int page) {
     if (upgrade.ActiveState() != UpgradeScreen::Upgraded) throw Error("The chip was not fitted");
 }
 
-/// upgrade [0-3]: the weapon upgrade on the pistol, at that page (ShowUpgrade).
+/// upgrade [0-3]: the weapon upgrade on the assault rifle, at that page (ShowUpgrade).
 DRIVER_COMMAND(upgrade) {
     const int page = ParseInt(arguments.Rest()).value_or(0);
     ShowUpgrade(driver, page);
