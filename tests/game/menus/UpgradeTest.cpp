@@ -1,3 +1,4 @@
+#include "game/avatar/WeaponState.h"
 #include "game/battle/BattlePlayerModel.h"
 #include "game/core/Character.h"
 #include "game/core/Config.h"
@@ -204,7 +205,7 @@ TEST_F(UpgradeTest, FitsAChipThatTheHostKeepsAndTheNextBattleUses) {
     const auto weapons = model.Inventory.EquippedWeapons();
     const auto pistol = std::ranges::find(weapons, std::string("pi_1"), &ItemWeapon::Id);
     ASSERT_NE(pistol, weapons.end());
-    EXPECT_FLOAT_EQ((*pistol)->Damage(), (*pistol)->DamageRaw() * 1.1f);
+    EXPECT_FLOAT_EQ(WeaponState(*pistol).GetDamage(0), (*pistol)->DamageRaw() * 1.1f);
 
     // A restarted host, and a client that signs in anew, still have it all.
     Host.Stop();
