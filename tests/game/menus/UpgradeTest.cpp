@@ -272,6 +272,20 @@ TEST_F(UpgradeTest, AChipThatNoLongerFitsAfterACarouselMoveIsDeselected) {
     ExpectEqualTo(before);
 }
 
+TEST_F(UpgradeTest, WithoutChipsThePlayerIsToldSoAndCannotGoOn) {
+    // As the screen sees a player whose chips are all fitted.
+    Player().Chips.clear();
+    ASSERT_NO_FATAL_FAILURE(OpenFromArsenal());
+    Tap(Upgrade->Controls.State1->Controls.UpgradeButton.GetNode());
+    WaitForFade();
+    UpgradeScreenState2& chips = ChipPage();
+    EXPECT_TRUE(chips.chipItems.empty());
+    EXPECT_TRUE(chips.Controls.NoChipsLabel->GetNode().IsActive());
+    EXPECT_EQ(chips.Controls.NoChipsLabel->GetText(), Locale::no_available_chips());
+    Tap(chips.Controls.UpgradeButton.GetNode());
+    EXPECT_EQ(Upgrade->ActiveState(), UpgradeScreen::ChooseChip);
+}
+
 TEST_F(UpgradePoorTest, TooLittleMoneyOpensTheNoMoneyPopupAndSendsNothing) {
     ASSERT_NO_FATAL_FAILURE(OpenFromArsenal());
     const User before = Me.Load();
