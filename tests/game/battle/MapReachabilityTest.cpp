@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "game/avatar/PlayerMove.h"
 #include "game/battle/ElevatorController.h"
+#include "game/battle/FakeAvatar.h"
 #include "game/battle/LadderController.h"
 #include "game/battle/MapInfoController.h"
 #include "support/TestWorld.h"
@@ -19,8 +20,10 @@ namespace tarnwick {
 namespace {
 
 /// The grid's spacing, the body's size with a margin, the highest step and the deepest drop, in metres.
-constexpr float kCell = 0.5f, kRadius = 0.42f, kHeight = 1.8f, kStep = 0.45f, kDrop = 4.5f;
+constexpr float kCell = 0.5f, kRadius = 0.42f, kHeight = 1.8f, kStep = 0.45f, kDrop = 1.3f;
 constexpr float kClear = 0.7f;
+/// Where a climb begins: just outside the ladder's zone, facing the ladder.
+constexpr float kLadderStandOff = 1.5f;
 
 struct Area {
     Vector3 Min, Max;
@@ -28,6 +31,9 @@ struct Area {
 
 struct Spot {
     Vector3 Feet;
+    bool IsReserved = false;
+    /// How many of the links, from the end, are joins.
+    size_t Joins = 0;
     /// Into the spots of the cells around it, and of what a ladder or an elevator joins.
     std::vector<std::pair<int, float>> Links;
 };
@@ -57,8 +63,14 @@ public:
         }
         return best;
     }
+    /// Spots that a route enters only to take one of their joins, or to end there.
+    void Reserve(const std::function<bool(Vector3)>& isReserved) {
+        for (Spot& spot : _spots) spot.IsReserved = isReserved(spot.Feet);
+    }
     void Join(int from, int to, float cost) {
-        if (from >= 0 && to >= 0) _spots[from].Links.emplace_back(to, cost);
+        if (from < 0 || to < 0) return;
+        _spots[from].Links.emplace_back(to, cost);
+        ++_spots[from].Joins;
     }
     /// The spots of the shortest way, without the first; empty when there is none.
     std::vector<Vector3> Route(int from, int to) const {
@@ -72,7 +84,12 @@ public:
             const auto [guess, at] = open.top();
             open.pop();
             if (at == to) break;
-            for (const auto& [next, step] : _spots[at].Links) {
+            const Spot& spot = _spots[at];
+            for (size_t link = 0; link < spot.Links.size(); ++link) {
+                const auto [next, step] = spot.Links[link];
+                const bool isJoin = link >= spot.Links.size() - spot.Joins;
+                if (spot.IsReserved && at != from && !isJoin) continue;
+                if (_spots[next].IsReserved && next != to && _spots[next].Joins == 0) continue;
                 if (cost[at] + step >= cost[next]) continue;
                 cost[next] = cost[at] + step;
                 previous[next] = at;
@@ -98,30 +115,42 @@ private:
         return _physics.SphereCastAll(along, kRadius * 0.9f, glm::distance(start, end)).empty();
     }
     void addColumn(int ix, int iz) {
-        const Vector3 top{_area.Min.x + (ix + 0.5f) * kCell, _area.Max.y, _area.Min.z + (iz + 0.5f) * kCell};
-        for (const physics::Hit& hit : _physics.RaycastAll({top, -kUp}, _area.Max.y - _area.Min.y)) {
-            if (hit.Normal.y < 0.6f || !isOpen(hit.Point)) continue;
-            _byColumn[column(ix, iz)].push_back(static_cast<int>(_spots.size()));
-            _spots.push_back({hit.Point, {}});
-            _cells.emplace_back(ix, iz);
+        // The map is one collider, which a ray meets once: each level is found by a ray from just below the last.
+        Vector3 from{_area.Min.x + (ix + 0.5f) * kCell, _area.Max.y, _area.Min.z + (iz + 0.5f) * kCell};
+        while (from.y > _area.Min.y) {
+            const auto hit = _physics.Raycast({from, -kUp}, from.y - _area.Min.y);
+            if (!hit) break;
+            if (hit->Normal.y >= 0.6f && isOpen(hit->Point)) {
+                _byColumn[column(ix, iz)].push_back(static_cast<int>(_spots.size()));
+                _spots.push_back({hit->Point, {}});
+                _cells.emplace_back(ix, iz);
+            }
+            from.y = hit->Point.y - 0.05f;
         }
     }
     void linkAround(int index) {
         const auto [ix, iz] = _cells[index];
         const Vector3 feet = _spots[index].Feet;
-        for (int dx = -1; dx <= 1; ++dx) {
-            for (int dz = -1; dz <= 1; ++dz) {
+        for (int dx = -2; dx <= 2; ++dx) {
+            for (int dz = -2; dz <= 2; ++dz) {
                 if ((dx == 0 && dz == 0) || ix + dx < 0 || iz + dz < 0 || ix + dx >= _columns.x ||
                     iz + dz >= _columns.y)
                     continue;
+                // Two cells away only straight over a gap that has no floor of its own near this height.
+                const bool isFar = std::abs(dx) == 2 || std::abs(dz) == 2;
+                if (isFar && ((dx != 0 && dz != 0) || hasFloorNear(ix + dx / 2, iz + dz / 2, feet.y))) continue;
                 for (const int other : _byColumn[column(ix + dx, iz + dz)]) {
                     const Vector3 there = _spots[other].Feet;
                     const float rise = there.y - feet.y;
-                    if (rise > kStep || rise < -kDrop || !isWalkable(feet, there)) continue;
+                    if (rise > kStep || rise < -(isFar ? kStep : kDrop) || !isWalkable(feet, there)) continue;
                     _spots[index].Links.emplace_back(other, glm::distance(feet, there));
                 }
             }
         }
+    }
+    bool hasFloorNear(int ix, int iz, float height) const {
+        return std::ranges::any_of(_byColumn[column(ix, iz)],
+                                   [&](int spot) { return std::abs(_spots[spot].Feet.y - height) < 1; });
     }
     size_t column(int ix, int iz) const { return static_cast<size_t>(ix * _columns.y + iz); }
 
@@ -138,6 +167,8 @@ struct Walker {
     explicit Walker(TestWorld& world) : World(world) {
         Body = &world.CreateNode("walker");
         Body->AddComponent<physics::CharacterBody>();
+        // What the arena's triggers know an avatar by.
+        Body->AddComponent<FakeAvatar>();
         View = &Body->CreateChild("Main Camera");
         View->SetLocalPosition({0, 1.6f, 0});
         View->AddComponent<render::Camera>().IsMain = true;
@@ -156,12 +187,13 @@ struct Walker {
         World.RunFor(0.3);
     }
     /// Through the points in turn; false when it makes no headway for a few seconds.
-    bool Walk(const std::vector<Vector3>& points, float arriving = 0.3f) {
+    bool Walk(const std::vector<Vector3>& points, float arriving = 0.3f, bool toLadder = false) {
         size_t next = 0;
         Vector3 lastHeadway = Feet();
         double lastHeadwayAt = World.GetClock().Time();
         Hold(true);
         while (next < points.size()) {
+            if (toLadder && Move->LadderState != PlayerLadderState::None) break;
             const Vector3 towards = points[next] - Feet();
             const float reach = next + 1 == points.size() ? arriving : kCell;
             if (glm::length(Vector2(towards.x, towards.z)) < reach && std::abs(towards.y) < 1.2f) {
@@ -199,6 +231,7 @@ protected:
         World.LoadSceneNow(
             assets::Bundle::Open(Paths::CompiledContent() / "Data" / GetParam(), World.Content())->Get<Scene>("scene"));
         World.RunFrames(2);
+        Walker.emplace(World);
         const Handle<MapInfoController> layout = World.FindComponent<MapInfoController>();
         ASSERT_TRUE(layout);
         Layout = &layout->GetNode();
@@ -208,10 +241,34 @@ protected:
         for (LadderController* ladder : World.Root().GetComponentsInChildren<LadderController>()) {
             const Node& node = ladder->GetNode();
             const float height = node.Find("surface")->Require<physics::BoxCollider>().Size.y;
-            Ladders.push_back({node.TransformPoint({0, 0, -0.6f}), node.TransformPoint({0, height, 0.7f}),
+            Ladders.push_back({node.TransformPoint({0, 0, -kLadderStandOff}), node.TransformPoint({0, height, 0.7f}),
                                node.TransformPoint({0, height, 0})});
             Grid->Join(Grid->Nearest(Ladders.back().Foot), Grid->Nearest(Ladders.back().Head), 2 * height);
         }
+        std::vector<physics::BoxCollider*> zones;
+        for (LadderController* ladder : World.Root().GetComponentsInChildren<LadderController>()) {
+            zones.push_back(&ladder->GetNode().Require<physics::BoxCollider>());
+        }
+        std::vector<std::pair<Vector3, float>> shafts;
+        for (ElevatorController* elevator : World.Root().GetComponentsInChildren<ElevatorController>()) {
+            const Node& cage = elevator->Cage->GetNode();
+            shafts.emplace_back(cage.Position(), cage.Require<physics::BoxCollider>().Size.x / 2 + kRadius);
+        }
+        // A walker who looks at a ladder from its zone climbs instead of walking, and a cage may be up in its shaft
+        // when the walker comes by: routes go round both.
+        Grid->Reserve([&](Vector3 feet) {
+            const bool inShaft = std::ranges::any_of(shafts, [&](const auto& shaft) {
+                const Vector3 away = glm::abs(feet - shaft.first);
+                return away.x < shaft.second && away.z < shaft.second;
+            });
+            return inShaft || std::ranges::any_of(zones, [&](physics::BoxCollider* zone) {
+                       for (const Vector3& side : {Vector3(0), Vector3(kRadius, 0, 0), Vector3(-kRadius, 0, 0),
+                                                   Vector3(0, 0, kRadius), Vector3(0, 0, -kRadius)}) {
+                           if (zone->Contains(feet + side + kUp * 0.5f)) return true;
+                       }
+                       return false;
+                   });
+        });
         for (ElevatorController* elevator : World.Root().GetComponentsInChildren<ElevatorController>()) {
             const Node& node = elevator->GetNode();
             const auto zoneOf = [&](std::string_view floor) {
@@ -235,10 +292,10 @@ protected:
 
     /// Walks a route from the feet to the goal, climbing and riding where the route does. Empty when it arrives.
     std::string Reach(Vector3 goal) {
-        const int from = Grid->Nearest(Walker.Feet()), to = Grid->Nearest(goal);
-        if (from < 0 || to < 0) return fmt::format("no ground near {} or {}", Text(Walker.Feet()), Text(goal));
+        const int from = Grid->Nearest(Walker->Feet()), to = Grid->Nearest(goal);
+        if (from < 0 || to < 0) return fmt::format("no ground near {} or {}", Text(Walker->Feet()), Text(goal));
         std::vector<Vector3> route = Grid->Route(from, to);
-        if (route.empty() && from != to) return fmt::format("no way from {} to {}", Text(Walker.Feet()), Text(goal));
+        if (route.empty() && from != to) return fmt::format("no way from {} to {}", Text(Walker->Feet()), Text(goal));
         route.push_back(goal);
         std::vector<Vector3> leg;
         for (const Vector3& point : route) {
@@ -249,16 +306,17 @@ protected:
             const auto next = &point + 1;
             if (next == route.data() + route.size()) continue;
             if (ladder != Ladders.end() && Near(ladder->Head, *next)) {
-                if (!Walker.Walk(leg, 0.2f)) return "stuck short of a ladder at " + Text(Walker.Feet());
-                if (!Climb(*ladder)) return "stuck on the ladder at " + Text(Walker.Feet());
+                if (!Walker->Walk(leg, 0.2f, true)) return "stuck short of a ladder at " + Text(Walker->Feet());
+                if (!Climb(*ladder)) return "stuck on the ladder at " + Text(Walker->Feet());
                 leg.clear();
             } else if (elevator != Elevators.end() && Near(elevator->Landing, *next)) {
-                if (!Walker.Walk(leg, 0.3f)) return "stuck short of an elevator at " + Text(Walker.Feet());
-                if (!Ride(*elevator)) return "left behind by the elevator at " + Text(Walker.Feet());
+                if (!Walker->Walk(leg, 0.3f)) return "stuck short of an elevator at " + Text(Walker->Feet());
+                if (!Ride(*elevator)) return RideFault + " at " + Text(Walker->Feet());
                 leg.clear();
             }
         }
-        if (!Walker.Walk(leg)) return "stuck at " + Text(Walker.Feet());
+        const bool toLadder = std::ranges::any_of(Ladders, [&](const auto& l) { return Near(l.Foot, goal); });
+        if (!Walker->Walk(leg, 0.3f, toLadder)) return "stuck at " + Text(Walker->Feet());
         return "";
     }
 
@@ -274,42 +332,45 @@ protected:
 
     /// Looks up the ladder and holds W until the walker stands on top.
     bool Climb(const Ladder& ladder) {
-        Walker.Look(ladder.Top, -45);
-        Walker.Hold(true);
+        Walker->Look(ladder.Top, -30);
+        Walker->Hold(true);
         const bool up = World.RunUntil(
             [&] {
-                return Walker.Feet().y > ladder.Top.y - 0.05f &&
-                       Walker.Body->Require<physics::CharacterBody>().IsGrounded();
+                return Walker->Feet().y > ladder.Top.y - 0.05f &&
+                       Walker->Body->Require<physics::CharacterBody>().IsGrounded();
             },
             8);
-        Walker.Hold(false);
+        Walker->Hold(false);
         ClimbedLadders += up;
-        return up && Walker.Walk({ladder.Head});
+        return up && Walker->Walk({ladder.Head});
     }
     /// Steps onto the cage, waits for the ride, and steps off onto the landing.
     bool Ride(const Elevator& elevator) {
         ElevatorCageController& cage = *elevator.Controller->Cage;
-        if (cage.GetNode().Position().y > elevator.Cage.y + 0.1f) {
-            // Called down by the door's zone, which the walker stands in.
-            if (!World.RunUntil(
-                    [&] { return !cage.IsInMotion() && cage.GetNode().Position().y < elevator.Cage.y + 0.1f; }, 30))
-                return false;
-        }
-        if (!Walker.Walk({elevator.Cage}, 0.4f)) return false;
-        if (!World.RunUntil([&] { return cage.IsInMotion(); }, 2)) return false;
-        if (!World.RunUntil([&] { return !cage.IsInMotion(); }, 30)) return false;
-        const bool carried = std::abs(Walker.Feet().y - elevator.Landing.y) < 0.1f;
-        RiddenElevators += carried;
-        return carried && Walker.Walk({elevator.Landing});
+        const auto fail = [&](std::string_view what) {
+            RideFault = fmt::format("{}, with the cage at {}", what, Text(cage.GetNode().Position()));
+            return false;
+        };
+        // A cage that is up comes down for the door's zone, which the walker stands in.
+        if (!World.RunUntil([&] { return !cage.IsInMotion() && cage.GetNode().Position().y < elevator.Cage.y + 0.1f; },
+                            30))
+            return fail("the cage does not come");
+        if (!Walker->Walk({elevator.Cage}, 0.4f)) return fail("not onto the cage");
+        if (!World.RunUntil([&] { return cage.IsInMotion(); }, 2)) return fail("the cage does not go");
+        if (!World.RunUntil([&] { return !cage.IsInMotion(); }, 30)) return fail("the ride does not end");
+        if (std::abs(Walker->Feet().y - elevator.Landing.y) > 0.1f) return fail("not carried");
+        ++RiddenElevators;
+        return Walker->Walk({elevator.Landing}) || fail("not off onto the landing");
     }
 
     TestWorld World{OpenTestContent()};
-    tarnwick::Walker Walker{World};
+    std::optional<tarnwick::Walker> Walker;
     Node* Layout = nullptr;
     std::optional<WalkingGrid> Grid;
     std::vector<Ladder> Ladders;
     std::vector<Elevator> Elevators;
     int ClimbedLadders = 0, RiddenElevators = 0;
+    std::string RideFault;
 };
 
 TEST_P(MapReachabilityTest, FromEachSidesSpawnEveryObjectiveAndPickupIsReachedOnFoot) {
@@ -325,7 +386,7 @@ TEST_P(MapReachabilityTest, FromEachSidesSpawnEveryObjectiveAndPickupIsReachedOn
         const std::vector<Vector3> spawns = Points(side);
         ASSERT_FALSE(spawns.empty()) << side;
         for (const Vector3& goal : goals) {
-            Walker.Start(spawns.front());
+            Walker->Start(spawns.front());
             const std::string fault = Reach(goal);
             EXPECT_EQ(fault, "") << GetParam() << ": from " << side << " at " << Text(spawns.front()) << " to "
                                  << Text(goal);
@@ -337,17 +398,17 @@ TEST_P(MapReachabilityTest, EveryLadderIsClimbedAndEveryElevatorRiddenFromTheSpa
     ASSERT_FALSE(Ladders.empty() && Elevators.empty());
     const Vector3 spawn = Points("Spawn").front();
     for (const Ladder& ladder : Ladders) {
-        Walker.Start(spawn);
+        Walker->Start(spawn);
         const std::string fault = Reach(ladder.Foot);
         ASSERT_EQ(fault, "") << "to the ladder at " << Text(ladder.Foot);
-        EXPECT_TRUE(Climb(ladder)) << "up the ladder at " << Text(ladder.Foot) << ", stuck at " << Text(Walker.Feet());
+        EXPECT_TRUE(Climb(ladder)) << "up the ladder at " << Text(ladder.Foot) << ", stuck at " << Text(Walker->Feet());
     }
     for (const Elevator& elevator : Elevators) {
-        Walker.Start(spawn);
+        Walker->Start(spawn);
         const std::string fault = Reach(elevator.Door);
         ASSERT_EQ(fault, "") << "to the elevator at " << Text(elevator.Door);
-        EXPECT_TRUE(Ride(elevator)) << "up the elevator at " << Text(elevator.Door) << ", left at "
-                                    << Text(Walker.Feet());
+        EXPECT_TRUE(Ride(elevator)) << "up the elevator at " << Text(elevator.Door) << ": " << RideFault << ", at "
+                                    << Text(Walker->Feet());
     }
     EXPECT_EQ(ClimbedLadders, static_cast<int>(Ladders.size()));
     EXPECT_EQ(RiddenElevators, static_cast<int>(Elevators.size()));
