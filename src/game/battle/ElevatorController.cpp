@@ -2,10 +2,13 @@
 
 #include <cmath>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/scene/FieldTable.h"
 #include "engine/scene/NodeTweens.h"
 #include "engine/scene/World.h"
 #include "game/avatar/BasePlayerController.h"
+#include "game/core/AudioManager.h"
+#include "game/core/MyExtensions.h"
 
 namespace tarnwick {
 
@@ -65,6 +68,19 @@ void ElevatorController::OnFloorTriggered(BasePlayerController& /*avatar*/, Elev
     if (Cage) Cage->Move(floor.GetNode().Position(), Speed);
 }
 
+void ElevatorCageController::Describe(FieldTable& fields) {
+    fields("StartClip", StartClip);
+    fields("StopClip", StopClip);
+    fields("SoundDistance", SoundDistance);
+}
+
+void ElevatorCageController::sound(const audio::ClipRef& clip) const {
+    const Handle<audio::AudioSource> source = GetNode().GetComponent<audio::AudioSource>();
+    if (!clip || !source) return;
+    AudioManager::Play([clip](GameAudioClips&) { return clip; },
+                       MyExtensions::SetAudioSource(source, SoundDistance, true));
+}
+
 void ElevatorCageController::OnBind() {
     _networkView = GetNode().Require<net::NetworkView>();
 }
@@ -85,6 +101,8 @@ Routine ElevatorCageController::ride(Vector3 target, float seconds) {
 }
 
 void ElevatorCageController::SetInMotionRPC(bool inMotion, const net::MemberPtr& sender) {
+    // Everybody hears the ride begin and end, wherever the cage is seen.
+    if (inMotion != _inMotion) sound(inMotion ? StartClip : StopClip);
     _inMotion = inMotion;
     _moverActor = inMotion && sender ? sender->ActorNumber : 0;
 }

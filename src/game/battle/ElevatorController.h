@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/physics/Collider.h"
 #include "engine/room/NetworkView.h"
 #include "engine/scene/Component.h"
@@ -43,6 +44,10 @@ public:
     static constexpr float kSameHeight = 0.001f;
 
     Handle<ElevatorController> Elevator;
+    /// Played on the cage's own audio source, as a ride begins and as it ends.
+    audio::ClipRef StartClip, StopClip;
+    /// Metres over which the sounds fade out.
+    float SoundDistance = 20;
 
     bool IsInMotion() const { return _inMotion; }
     /// Starts a ride to the target unless one is under way. Nothing moves when the target is at the cage's height.
@@ -54,11 +59,13 @@ public:
     void OnTriggerEnter(physics::Collider& other) override;
 
 protected:
+    void Describe(FieldTable& fields) override;
     void OnBind() override;
     void OnUpdate() override;
 
 private:
     Routine ride(Vector3 target, float seconds);
+    void sound(const audio::ClipRef& clip) const;
 
     Handle<net::NetworkView> _networkView;
     bool _inMotion = false;

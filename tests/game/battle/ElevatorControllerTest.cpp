@@ -1,11 +1,13 @@
 #include "game/battle/ElevatorController.h"
 
+#include "engine/audio/Mixer.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Arena.h"
 #include "engine/physics/CharacterBody.h"
 #include "engine/render/Camera.h"
 #include "game/avatar/PlayerMove.h"
 #include "game/battle/FakeAvatar.h"
+#include "game/core/GameController.h"
 #include "support/TestWorld.h"
 
 namespace tarnwick {
@@ -75,6 +77,10 @@ TEST(Elevator, ARideIsLinearTakesItsTimeAndIgnoresTouchesUntilItEnds) {
 /// A map's elevator as the compiler writes it, 4 m up to a landing to the north, and a walker who rides it.
 struct ElevatorRide : testing::Test {
     void SetUp() override {
+        World.Get<audio::Mixer>().SetOutput(audio::Loopback::Open());
+        World.Instantiate(World.Content()->Get<Template>("sound_effects"));
+        GameController::Instance().Settings.SoundEnabled = true;
+        GameController::Instance().SavesLoaded = true;
         // The landing, and the wall of the shaft behind the cage on the lower level.
         Map.Box({-5, 0, 1.25f}, {5, 4, 10});
         Map.Build(World);
@@ -99,6 +105,12 @@ struct ElevatorRide : testing::Test {
         World.RunFor(0.1);
     }
     float CageHeight() const { return Elevator->Cage->GetNode().Position().y; }
+    std::vector<std::string> Heard() {
+        std::vector<std::string> names;
+        const auto& source = Elevator->Cage->GetNode().Require<audio::AudioSource>();
+        for (const audio::ClipRef& clip : World.Get<audio::Mixer>().Playing(&source)) names.push_back(clip->Name);
+        return names;
+    }
 
     TestWorld World{OpenTestContent()};
     physics::Arena Map;
@@ -112,12 +124,14 @@ TEST_F(ElevatorRide, StepsOnTheCageRideUpWithItAndAreOffOnTheLandingWhoseDoorCal
     EXPECT_FLOAT_EQ(CageHeight(), 0);
     Walk(0.55);  // Onto the cage.
     ASSERT_TRUE(Elevator->Cage->IsInMotion());
+    EXPECT_THAT(Heard(), testing::ElementsAre("lift_start"));
     World.RunFor(0.5);
     EXPECT_GT(CageHeight(), 0.5f);
     EXPECT_LT(CageHeight(), 3.5f);
     EXPECT_NEAR(Body->Position().y, CageHeight(), 0.05f);
     World.RunFor(2);
     EXPECT_FALSE(Elevator->Cage->IsInMotion());
+    EXPECT_THAT(Heard(), testing::Contains("lift_stop"));
     EXPECT_FLOAT_EQ(CageHeight(), 4);
     EXPECT_NEAR(Body->Position().y, 4, 0.05f);
     EXPECT_TRUE(Body->Require<physics::CharacterBody>().IsGrounded());
