@@ -8,6 +8,7 @@
 #include "game/avatar/PlayerMove.h"
 #include "game/battle/FakeAvatar.h"
 #include "game/core/GameController.h"
+#include "rooms/RoomTest.h"
 #include "support/TestWorld.h"
 
 namespace tarnwick {
@@ -151,6 +152,72 @@ TEST_F(ElevatorRide, StepsOnTheCageRideUpWithItAndAreOffOnTheLandingWhoseDoorCal
     EXPECT_TRUE(Elevator->Cage->IsInMotion());
     World.RunFor(2.2);
     EXPECT_FLOAT_EQ(CageHeight(), 4);
+}
+
+/// This client is actor 2 of a real room with a two-floor shaft; actor 1, the master, and actor 3 are bare peers.
+class ElevatorRoomTest : public net::RoomTest {
+protected:
+    void SetUp() override {
+        Players.emplace_back();
+        Enter(Players.back(), "room", {.MaxPlayers = 20, .Ticket = "1"});
+        Enter(World.Get<net::RoomNetwork>(), "room", {.MaxPlayers = 20, .Ticket = "world"});
+        Rider = &Join();
+        Elevator = &World
+                        .Make(R"(<node name="elevator">
+                              <ElevatorController Cage="cage" Speed="2"/>
+                              <node name="cage"><NetworkView ViewId="500" IsTransferable="true"/><TransformView/>
+                                <ElevatorCageController/></node>
+                              <node name="low"><ElevatorFloorController/></node>
+                              <node name="high" position="0 4 0"><ElevatorFloorController/></node>
+                            </node>)")
+                        .Require<ElevatorController>();
+        Avatar = &World.CreateNode("avatar").AddComponent<FakeAvatar>();
+        World.RunFrames();
+    }
+    void Pump() override {
+        RoomTest::Pump();
+        World.RunFrames();
+    }
+    ElevatorCageController& Cage() const { return *Elevator->Cage; }
+
+    TestWorld World{OpenTestContent()};
+    net::Player* Rider = nullptr;
+    ElevatorController* Elevator = nullptr;
+    FakeAvatar* Avatar = nullptr;
+};
+
+TEST_F(ElevatorRoomTest, TheRiderTakesTheCageAndTellsEverybodyAndOnlyTheCagesOwnerIsHeard) {
+    // A peer that does not hold the cage cannot wedge it.
+    Rider->Call(500, "SetInMotionRPC", net::Target::All, {true});
+    ASSERT_TRUE(PumpUntil([&] { return Players.front().HasHeard("SetInMotionRPC 3"); }));
+    World.RunFrames(3);
+    EXPECT_FALSE(Cage().IsInMotion());
+    static_cast<void>(World.TakeErrors());
+
+    Elevator->OnCageTriggered(*Avatar);
+    ASSERT_TRUE(Cage().IsInMotion());
+    ASSERT_TRUE(PumpUntil([&] { return Rider->HasHeard("SetInMotionRPC 2"); }));
+    ASSERT_TRUE(PumpUntil([&] { return !Cage().IsInMotion(); }));
+    EXPECT_FLOAT_EQ(Cage().GetNode().Position().y, 4);
+    // The peer hears the start and the end of the ride.
+    ASSERT_TRUE(PumpUntil([&] { return std::ranges::count(Rider->Heard, "SetInMotionRPC 2") == 2; }));
+    EXPECT_TRUE(Cage().GetNode().Require<net::NetworkView>().IsMine());
+}
+
+TEST_F(ElevatorRoomTest, ARideWhoseRiderLeavesEndsWhereTheCageStandsAndTheCageCanBeCalledAgain) {
+    Rider->TakeView(500);
+    Rider->Call(500, "SetInMotionRPC", net::Target::All, {true});
+    ASSERT_TRUE(PumpUntil([&] { return Cage().IsInMotion(); }));
+    Elevator->OnCageTriggered(*Avatar);
+    EXPECT_FALSE(Cage().GetNode().Require<net::NetworkView>().IsMine());
+
+    Rider->LeaveRoom();
+    ASSERT_TRUE(PumpUntil([&] { return !Cage().IsInMotion(); }));
+    Elevator->OnFloorTriggered(*Avatar, Elevator->GetNode().Find("high")->Require<ElevatorFloorController>());
+    EXPECT_TRUE(Cage().IsInMotion());
+    EXPECT_TRUE(Cage().GetNode().Require<net::NetworkView>().IsMine());
+    ASSERT_TRUE(PumpUntil([&] { return !Cage().IsInMotion(); }));
+    EXPECT_FLOAT_EQ(Cage().GetNode().Position().y, 4);
 }
 
 }  // namespace
