@@ -183,6 +183,8 @@ TEST_F(PickupRoomTest, APickupThatTheLeavingMasterTookComesBackByTheNewMasterInT
     Master->SendState(PickupController::kFirstViewId, Streamed(false));
     ASSERT_TRUE(PumpUntil([&] { return !Pickup->IsAvailable(); }));
     const double takenAt = net::SteadySeconds();
+    // The master leaves a while after the take: the time runs from the take, not from the hand-over.
+    ASSERT_TRUE(PumpUntil([&] { return net::SteadySeconds() - takenAt > 1.5; }));
     Master->LeaveRoom();
     ASSERT_TRUE(PumpUntil([&] { return World.Get<net::RoomNetwork>().IsMaster(); }));
 
