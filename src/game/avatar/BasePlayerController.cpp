@@ -335,11 +335,6 @@ void BasePlayerController::CreateProjectile(Vector3 target, const ProjectileInfo
     ReleaseProjectile(bullet, info->Name, hit ? kBulletFlight * hit->Distance / kBulletReach : kBulletFlight);
 }
 
-void BasePlayerController::CreateProjectileByInfo(Vector3 /*target*/, const ProjectileInfoPtr& info) {
-    // Rockets are launched by the explosives' side of the avatar.
-    Log::Warning("No launcher for \"{}\"", info->Name);
-}
-
 // Reloads.
 
 void BasePlayerController::SendOnReload() {
