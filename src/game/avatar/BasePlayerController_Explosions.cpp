@@ -82,6 +82,12 @@ void MakeFollower(Node& node) {
     }
 }
 
+/// The eye that the local avatar looks through; the scene's main camera for any other.
+Handle<render::Camera> EyeOf(const BasePlayerController& avatar) {
+    if (const auto* first = dynamic_cast<const FirstPersonController*>(&avatar)) return first->View();
+    return render::Camera::Main();
+}
+
 void ClearTrails(Node& node) {
     for (render::TrailRenderer* trail : node.GetComponentsInChildren<render::TrailRenderer>(Include::Inactive)) {
         trail->Clear();
@@ -109,7 +115,7 @@ void BasePlayerController::CreateProjectileByInfo(Vector3 target, const Projecti
     };
 
     // A muzzle inside a wall would shoot through it: such a rocket bursts at the eye.
-    if (const auto camera = render::Camera::Main()) {
+    if (const auto camera = EyeOf(*this)) {
         const Node& eye = camera->GetNode();
         const float reach = glm::length(start - eye.Position()) + kWallCheckMargin;
         const auto wall =
@@ -273,7 +279,7 @@ Routine BasePlayerController::throwGrenade() {
     battle->SpendItem(item);
     GrenadeThrowTime = now;
 
-    const auto camera = render::Camera::Main();
+    const auto camera = EyeOf(*this);
     const Vector3 forward = camera ? camera->GetNode().Forward() : GetNode().Forward();
     const Vector3 right = camera ? camera->GetNode().Right() : GetNode().Right();
     const Handle<Node> hand = WeaponConnect ? WeaponConnect : GetNode().Find(PathToGun());

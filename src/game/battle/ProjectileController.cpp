@@ -53,6 +53,21 @@ void ProjectileController::Explode(std::optional<int> actorId, bool isHeadshot) 
 }
 
 void ProjectileController::ExplodeRPC(std::optional<int> actorId, bool isHeadshot) {
+    if (_isExploded || std::exchange(_isCatchingUp, true)) return;
+    StartRoutine(catchUp(actorId, isHeadshot));
+}
+
+Routine ProjectileController::catchUp(std::optional<int> actorId, bool isHeadshot) {
+    // The owner's rocket stands still from its burst on, and so does this copy once it has arrived there.
+    constexpr double kLongestWait = 0.5;
+    const double start = GetClock().Time();
+    Vector3 last = GetNode().Position();
+    while (GetClock().Time() - start < kLongestWait) {
+        co_await NextFrame{};
+        const Vector3 now = GetNode().Position();
+        if (now == last) break;
+        last = now;
+    }
     if (!_isExploded) explode(actorId, isHeadshot);
 }
 

@@ -37,6 +37,7 @@ public:
 
     /// Here, and on the other clients unless offline. Only the first explosion counts.
     void Explode(std::optional<int> actorId, bool isHeadshot);
+    /// A copy, which is shown a little behind its owner, bursts once it has come to where the owner's burst.
     void ExplodeRPC(std::optional<int> actorId, bool isHeadshot);
 
 protected:
@@ -46,10 +47,12 @@ protected:
 
 private:
     Routine removeLater();
+    Routine catchUp(std::optional<int> actorId, bool isHeadshot);
     void explode(std::optional<int> actorId, bool isHeadshot);
 
     bool _isArmed = true;
     bool _isExploded = false;
+    bool _isCatchingUp = false;
 };
 
 }  // namespace tarnwick
