@@ -78,6 +78,8 @@ class BattleExplosives(unittest.TestCase):
             self.assertEqual(health(state, near), min(100, hurt + BANDAGE))
             # The count drops once the backend has heard of it.
             b.until(lambda s: s["consumables"]["medkits"] == 2, seconds=5, what="the medkit spent")
+            healed = health(state, near) - hurt
+            a.until(lambda s: f"OnUsedMedkitRpc: {healed}" in a.log_tail(200), seconds=5, what="the heal heard")
 
             # A grenade rolls to rest; the others gather round it, the thrower steps away, and one blast kills both.
             kills = record(a.state(), shooter)["kills"]

@@ -60,7 +60,7 @@ void GrenadeController::OnUpdate() {
 
 void GrenadeController::startFuse() {
     _isFuseStarted = _isStarted = true;
-    _fuse = StartRoutine(fuse());
+    StartRoutine(fuse());
 }
 
 Routine GrenadeController::fuse() {
@@ -69,8 +69,8 @@ Routine GrenadeController::fuse() {
 }
 
 void GrenadeController::startExplosion() {
+    // A fuse that ends after a blast on contact finds the grenade gone off already.
     if (std::exchange(_isExploding, true)) return;
-    _fuse.Stop();
     StartRoutine(explode());
 }
 

@@ -57,7 +57,6 @@ private:
     bool _isStarted = false;
     bool _isExploding = false;
     bool _isExploded = false;
-    RoutineHandle _fuse;
 };
 
 }  // namespace tarnwick

@@ -14,6 +14,8 @@
 #include "game/battle/BattlePlayerModel.h"
 #include "game/battle/GrenadeController.h"
 #include "game/battle/ProjectileController.h"
+#include "game/battle_ui/BattleView.h"
+#include "game/battle_ui/BattleViewBridge.h"
 #include "game/core/AudioManager.h"
 #include "game/core/Character.h"
 #include "game/core/GameController.h"
@@ -365,6 +367,28 @@ TEST_F(ExplosivesTest, AMedkitHealsWhatIsMissingUnderItsCooldownAndNeverTheWhole
     Local->SendUseMedkit();
     EXPECT_EQ(Own->Health, 0);
     EXPECT_EQ(Local->MedkitUseTime, used);
+}
+
+TEST_F(ExplosivesTest, TheHudCountsTheGrenadesAndMedkitsLeftAndTimesTheirCooldowns) {
+    RefreshBattleView();
+    ASSERT_TRUE(BattleView::Current);
+    const BattleViewAvatar& avatar = BattleView::Current->Avatar;
+    EXPECT_FALSE(avatar.GrenadeName.empty());
+    EXPECT_FALSE(avatar.MedkitName.empty());
+    EXPECT_EQ(avatar.Grenades, 3);
+    EXPECT_EQ(avatar.Medkits, 3);
+    EXPECT_GT(avatar.SinceGrenade, avatar.GrenadeReload);
+
+    Local->SendThrowGrenade();
+    Own->Health = 50;
+    Local->SendUseMedkit();
+    World.RunFor(1);
+    RefreshBattleView();
+    EXPECT_NEAR(avatar.SinceGrenade, 1, 0.1);
+    EXPECT_EQ(avatar.GrenadeReload, 5);
+    EXPECT_NEAR(avatar.SinceMedkit, 1, 0.1);
+    EXPECT_EQ(avatar.MedkitReload, 8);
+    BattleView::Current.reset();
 }
 
 }  // namespace
