@@ -433,9 +433,10 @@ void BasePlayerController::OnHitRpc(int shooterId, int targetId, bool headshot, 
     OnAfterHit(shooterId, targetId, headshot);
 }
 
-void BasePlayerController::feelHit(int shooterId, bool /*headshot*/) {
+void BasePlayerController::feelHit(int shooterId, bool headshot) {
     if (!IsMain()) return PlayHitSound();
     AudioManager::Play(&GameAudioClips::RandomPlayerDamage);
+    if (BattleController::Seams.ShowHit) BattleController::Seams.ShowHit(headshot);
     const auto shooter = FindAvatar(shooterId);
     if (!shooter || shooter.Get() == this || shooter->IsMain() || !BattleController::Instance) return;
     const auto marker = GetWorld().Content()->Find<Template>("player_marker");

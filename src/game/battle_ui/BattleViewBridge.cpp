@@ -66,6 +66,10 @@ void ConnectBattleScreen() {
         const Handle<BattleScreen> kept = CurrentBattleScreen();
         if (kept) kept->Controls.InGameTab->ShowBattleActions(actions);
     };
+    seams.ShowHit = [](bool headshot) {
+        const Handle<BattleScreen> kept = CurrentBattleScreen();
+        if (kept) kept->Controls.InGameTab->OnShot(headshot);
+    };
     seams.UpdateWeaponButtons = [] {
         const Handle<BattleScreen> kept = CurrentBattleScreen();
         if (kept) kept->Controls.InGameTab->UpdateWeaponButtons();

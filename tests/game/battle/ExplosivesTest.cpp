@@ -217,6 +217,8 @@ TEST_F(ExplosivesTest, TheVictimsClientDiesOfABlastOnceAndDropsBlastsThatItsSend
     thrower->ActorNumber = 2;
     const auto liar = std::make_shared<net::Member>();
     liar->ActorNumber = 3;
+    int flashes = 0;
+    const auto screen = std::exchange(BattleController::Seams.ShowHit, [&flashes](bool) { ++flashes; });
     Local->OnCaughtInExplosionRPC(2, 1, 90, true, liar);
     Local->OnCaughtInExplosionRPC(2, 1, -50, true, thrower);
     EXPECT_EQ(Own->Health, 100);
@@ -231,6 +233,8 @@ TEST_F(ExplosivesTest, TheVictimsClientDiesOfABlastOnceAndDropsBlastsThatItsSend
     // A second blast on the dead, as the next tick of a grenade sends, changes nothing.
     Local->OnCaughtInExplosionRPC(2, 1, 60, true, thrower);
     EXPECT_EQ(Own->Deaths, 1);
+    EXPECT_EQ(flashes, 2);
+    BattleController::Seams.ShowHit = screen;
     static_cast<void>(World.TakeErrors());
 }
 
