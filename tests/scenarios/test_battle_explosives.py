@@ -122,6 +122,31 @@ class BattleExplosives(unittest.TestCase):
             self.assertEqual(a.state()["consumables"], {"grenades": 2, "medkits": 3})
             self.assertEqual(b.state()["consumables"], {"grenades": 3, "medkits": 2})
 
+    def test_on_phones_a_grenade_bursts_on_the_player_it_strikes(self):
+        loadout = 'rules.start.items={"skin_vesko": 1, "he_4": 1, "gr_1_1": 3}'
+        with BattleHost(duration=40, tweaks=[loadout]) as host:
+            a, b = host.client("a", options=["--input", "touch"]), host.client("b")
+            a.run("battle start Deathmatch")
+            a.until(lambda s: s.get("player_state") == "Entered", what="warm-up")
+            b.run("battle start Deathmatch")
+            shooter = a.until(in_round, what="round")["actor"]
+            target = b.until(in_round, what="round")["actor"]
+            for client in (a, b):
+                client.run("explosives watch")
+            # In line with the throwing hand, which is a little right of the eye.
+            a.run("place -47.5 0 -6.2")
+            b.run("place -47.13 0 -2.5")
+            a.until(lambda s: math.dist(record(s, target).get("position", (99, 99, 99)), (-47.13, 0, -2.5)) < 0.05,
+                    what="the target in place")
+            a.run("throw -47.13 1 -2.5")
+            for client in (a, b):
+                state = client.until(lambda s: any(g["exploded"] for g in sightings(s, "grenade", shooter)),
+                                     seconds=5, what="the burst")
+                grenade = sightings(state, "grenade", shooter)[-1]
+                self.assertFalse(grenade["fuse"], f"{client.name}: it burst in the air, before any fuse")
+                self.assertLess(math.dist(grenade["last"], (-47.13, 1, -2.5)), 1, client.name)
+            b.until(lambda s: health(s, target) < 100, seconds=5, what="the hit")
+
 
 if __name__ == "__main__":
     sys.exit(unittest.main())

@@ -32,7 +32,21 @@ void GrenadeController::Serialize(net::Stream& stream) {
     // The explosion travels too: one on striking a player starts no fuse, and the copies would never go off.
     bool exploded = _isExploding;
     stream(_isFuseStarted, exploded);
-    if (stream.IsReading() && exploded) startExplosion();
+    if (stream.IsReading() && exploded && !std::exchange(_isExploding, true)) StartRoutine(catchUp());
+}
+
+Routine GrenadeController::catchUp() {
+    // A copy is shown a little behind the thrower's grenade, which stands still from its explosion on.
+    constexpr double kLongestWait = 0.5;
+    const double start = GetClock().Time();
+    Vector3 last = GetNode().Position();
+    while (GetClock().Time() - start < kLongestWait) {
+        co_await NextFrame{};
+        const Vector3 now = GetNode().Position();
+        if (now == last) break;
+        last = now;
+    }
+    co_await explode();
 }
 
 void GrenadeController::OnCollisionEnter(const physics::Hit& hit) {

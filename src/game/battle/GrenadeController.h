@@ -51,6 +51,8 @@ private:
     /// Once only, whatever asks for it.
     void startExplosion();
     Routine fuse();
+    /// On a copy told of the explosion: goes off once it has come to where the thrower's went off.
+    Routine catchUp();
     Routine explode();
 
     bool _isFuseStarted = false;
