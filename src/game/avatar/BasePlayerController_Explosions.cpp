@@ -139,10 +139,19 @@ void BasePlayerController::CreateProjectileRPC(std::string name, int viewId, con
         Log::Warning("A projectile of member {} was dropped", sender ? sender->ActorNumber : 0);
         return;
     }
-    Node& rocket = CreateProjectileByName(name);
+    Node* made = nullptr;
+    try {
+        made = &CreateProjectileByName(name);
+    } catch (const Error&) {
+        // A peer's text stays out of the log.
+        Log::Warning("An unknown projectile of member {} was dropped", sender ? sender->ActorNumber : 0);
+        return;
+    }
+    Node& rocket = *made;
     if (!rocket.GetComponent<ProjectileController>()) {
         rocket.Destroy();
-        throw Error("\"{}\" is no projectile", name);
+        Log::Warning("A projectile of member {} that does not fly was dropped", sender ? sender->ActorNumber : 0);
+        return;
     }
     // Until its first state it stands at the launcher, which is where it is.
     const auto launcher = WeaponGO ? WeaponGO->GetComponentInChildren<WeaponBehaviour>(Include::Inactive) : nullptr;
@@ -354,7 +363,8 @@ Routine BasePlayerController::followGrenade(int viewId, float drag, float fuseDe
     const auto controller = grenade.GetComponent<GrenadeController>();
     if (!controller) {
         grenade.Destroy();
-        throw Error("\"{}\" is no grenade", grenadeAsset);
+        Log::Warning("A grenade of member {} that is none was dropped", OwnerPlayer() ? OwnerPlayer()->ActorNumber : 0);
+        co_return;
     }
     controller->Drag = drag;
     controller->FuseDelay = fuseDelay;
