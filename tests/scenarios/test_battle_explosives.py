@@ -147,6 +147,26 @@ class BattleExplosives(unittest.TestCase):
                 self.assertLess(math.dist(grenade["last"], (-47.13, 1, -2.5)), 1, client.name)
             b.until(lambda s: health(s, target) < 100, seconds=5, what="the hit")
 
+    def test_launchers_and_grenades_work_in_every_mode(self):
+        loadout = 'rules.start.items={"skin_vesko": 1, "he_4": 1, "gr_1_1": 3}'
+        for mode in ("Team", "Deathmatch", "Duel", "CaptureFlag", "CapturePoint"):
+            with self.subTest(mode=mode), BattleHost(duration=40, tweaks=[loadout]) as host:
+                a, b = host.client("a"), host.client("b")
+                a.run(f"battle start {mode}")
+                a.until(lambda s: s.get("player_state") == "Entered", what="warm-up")
+                b.run(f"battle start {mode}")
+                shooter = a.until(in_round, what="round")["actor"]
+                b.until(in_round, what="round")
+                b.run("explosives watch")
+                state = a.until(lambda s: "position" in record(s, shooter), what="the avatar")
+                x, y, z = record(state, shooter)["position"]
+                # Wherever it stands, the ground at its feet is there to strike.
+                self.assertTrue(a.run(f"fire {x + 0.6} {y} {z + 0.6}")["fired"])
+                a.run(f"throw {x} {y} {z + 1}")
+                for kind in ("rocket", "grenade"):
+                    b.until(lambda s: any(each["exploded"] for each in sightings(s, kind, shooter)), seconds=10,
+                            what=f"a {kind} in {mode}")
+
 
 if __name__ == "__main__":
     sys.exit(unittest.main())
