@@ -329,6 +329,7 @@ TEST_F(ExplosivesTest, AGrenadeThatStrikesAPlayerWhileItsFuseBurnsExplodesOnceOn
     World.RunFor(0.2);
     Node& thrown =
         World.Instantiate(World.Content()->Get<Template>("test_grenade"), Vector3(0, 0.3f, 3), Quaternion(1, 0, 0, 0));
+    const Handle<Node> kept = thrown;
     GrenadeController& grenade = thrown.Require<GrenadeController>();
     grenade.FuseDelay = 1.5f;
     ASSERT_TRUE(World.RunUntil([&] { return grenade.IsFuseStarted(); }, 2));
@@ -343,10 +344,10 @@ TEST_F(ExplosivesTest, AGrenadeThatStrikesAPlayerWhileItsFuseBurnsExplodesOnceOn
     EXPECT_EQ(mixer.Playing(&source).size(), 1);
     // The fuse's end passes without a second bang, after the first has died away.
     World.RunFor(2);
-    ASSERT_TRUE(thrown.IsAlive());
+    ASSERT_TRUE(kept);
     EXPECT_TRUE(mixer.Playing(&source).empty());
     World.RunFor(1.2);
-    EXPECT_FALSE(thrown.IsAlive());
+    EXPECT_FALSE(kept);
 }
 
 TEST_F(ExplosivesTest, AMedkitHealsWhatIsMissingUnderItsCooldownAndNeverTheWholeOrTheDead) {
