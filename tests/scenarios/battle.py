@@ -35,8 +35,8 @@ class BattleHost:
         self.port = int(self._process.stdout.readline().strip().rsplit(":", 1)[1])
         self._clients = []
 
-    def client(self, name, room_port=None):
-        options = ["--server", f"127.0.0.1:{self.port}"]
+    def client(self, name, room_port=None, options=()):
+        options = ["--server", f"127.0.0.1:{self.port}", *options]
         if room_port:
             options += ["--set", f"realtime_port={room_port}"]
         client = Client(name, options)

@@ -335,11 +335,6 @@ void BasePlayerController::CreateProjectile(Vector3 target, const ProjectileInfo
     ReleaseProjectile(bullet, info->Name, hit ? kBulletFlight * hit->Distance / kBulletReach : kBulletFlight);
 }
 
-void BasePlayerController::CreateProjectileByInfo(Vector3 /*target*/, const ProjectileInfoPtr& info) {
-    // Rockets are launched by the explosives' side of the avatar.
-    Log::Warning("No launcher for \"{}\"", info->Name);
-}
-
 // Reloads.
 
 void BasePlayerController::SendOnReload() {
@@ -438,9 +433,10 @@ void BasePlayerController::OnHitRpc(int shooterId, int targetId, bool headshot, 
     OnAfterHit(shooterId, targetId, headshot);
 }
 
-void BasePlayerController::feelHit(int shooterId, bool /*headshot*/) {
+void BasePlayerController::feelHit(int shooterId, bool headshot) {
     if (!IsMain()) return PlayHitSound();
     AudioManager::Play(&GameAudioClips::RandomPlayerDamage);
+    if (BattleController::Seams.ShowHit) BattleController::Seams.ShowHit(headshot);
     const auto shooter = FindAvatar(shooterId);
     if (!shooter || shooter.Get() == this || shooter->IsMain() || !BattleController::Instance) return;
     const auto marker = GetWorld().Content()->Find<Template>("player_marker");

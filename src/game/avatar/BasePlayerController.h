@@ -109,11 +109,34 @@ public:
     void OnJumpedRPC();
     void OnPickupRPC(PickupType type);
 
-    // Rockets, grenades and medkits: BasePlayerController_Explosions.cpp.
+    // Rockets, grenades and medkits: BasePlayerController_Explosions.cpp. The owner of a rocket or a grenade works
+    // out the damage of its explosion; each victim's own client decides its death.
 
+    /// Launches a rocket from the local avatar's muzzle towards the target.
     virtual void CreateProjectileByInfo(Vector3 target, const ProjectileInfoPtr& info);
+    /// The other clients' copy of a rocket that this avatar launched.
+    void CreateProjectileRPC(std::string name, int viewId, const net::MemberPtr& sender);
+    /// On the shooter's client, when its rocket has burst.
+    void _OnProjectileCollision(ProjectileController& projectile, std::optional<int> collisionPlayerId,
+                                bool isHeadshot);
+    /// The area damage of an explosion where `expObject` is, on its owner's client. The avatar struck directly takes
+    /// none of it.
+    void _Explode(const Node& expObject, float explosionRadius, float baseDamage, bool isGrenade,
+                  std::optional<int> collisionPlayerId);
+    /// Called on the victim's avatar, on the owner's client.
+    void SendOnCaughtInExplosion(int shooterId, int targetId, int damage, bool isGrenade);
+    void OnCaughtInExplosionRPC(int shooterId, int targetId, int damage, bool isGrenade, const net::MemberPtr& sender);
+    virtual void OnCaughtInExplosion(int shooterId, int targetId, int damage, bool isGrenade);
+    /// Throws the equipped grenade, unless the avatar is dead, has none left or waits for its cooldown.
     void SendThrowGrenade();
+    void ThrowGrenadeRPC(int viewId, float drag, float fuseDelay, std::string grenadeAsset,
+                         const net::MemberPtr& sender);
+    /// Heals with the equipped medkit, unless the avatar is dead or whole, has none left or waits for its cooldown.
     void SendUseMedkit();
+    void OnUsedMedkitRpc(int value);
+
+    /// Damage at a distance from an explosion: whole within half a metre, falling to none at the radius beyond that.
+    static int ExplosionDamage(float distance, float explosionRadius, float baseDamage);
 
 protected:
     void Describe(FieldTable& fields) override;
@@ -168,6 +191,10 @@ private:
     void playShot(const ItemWeapon& weapon);
     void CreateProjectile(Vector3 target, const ProjectileInfoPtr& info);
     void feelHit(int shooterId, bool headshot);
+    Routine throwGrenade();
+    Routine followGrenade(int viewId, float drag, float fuseDelay, std::string grenadeAsset);
+    void explodeAt(Vector3 position, Vector3 forward, float explosionRadius, float baseDamage, bool isGrenade,
+                   std::optional<int> collisionPlayerId);
 
     RoutineHandle _weaponLoad;
     bool _isLoadingWeapon = false;

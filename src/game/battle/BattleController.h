@@ -48,6 +48,8 @@ struct BattleSeams {
     std::function<void(const BattleResult&)> ShowResult;
     std::function<void(const std::string&, bool, const std::string&, bool, WeaponType, bool)> ShowKillEvent;
     std::function<void(const std::vector<BattleActions>&)> ShowBattleActions;
+    /// The local player was hurt: the screen flashes.
+    std::function<void(bool headshot)> ShowHit;
     std::function<void()> UpdateWeaponButtons;
     std::function<void()> DuelSetItems;
     std::function<void()> OnExitBattle;

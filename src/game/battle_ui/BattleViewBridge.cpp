@@ -10,6 +10,7 @@
 #include "game/battle_ui/BattleScreen.h"
 #include "game/battle_ui/BattleView.h"
 #include "game/core/GameController.h"
+#include "game/core/Inventory.h"
 #include "game/ui/ScreenManager.h"
 
 namespace tarnwick {
@@ -64,6 +65,10 @@ void ConnectBattleScreen() {
     seams.ShowBattleActions = [](const std::vector<BattleActions>& actions) {
         const Handle<BattleScreen> kept = CurrentBattleScreen();
         if (kept) kept->Controls.InGameTab->ShowBattleActions(actions);
+    };
+    seams.ShowHit = [](bool headshot) {
+        const Handle<BattleScreen> kept = CurrentBattleScreen();
+        if (kept) kept->Controls.InGameTab->OnShot(headshot);
     };
     seams.UpdateWeaponButtons = [] {
         const Handle<BattleScreen> kept = CurrentBattleScreen();
@@ -164,6 +169,21 @@ void RefreshBattleView() {
         avatar.CanAim = own->Weapon->AimingRatio() > 0;
     } else {
         avatar.Weapon.reset();
+    }
+    if (const Handle<PlayerController>& local = battle->PlayerController) {
+        const double now = battle->GetClock().Time();
+        const auto grenade = local->Grenade();
+        const auto thrown = grenade ? std::dynamic_pointer_cast<const ItemWeapon>(grenade->Item) : nullptr;
+        avatar.GrenadeName = thrown ? thrown->NameLocalized() : "";
+        avatar.Grenades = grenade ? grenade->Quantity : 0;
+        avatar.SinceGrenade = static_cast<float>(now - local->GrenadeThrowTime);
+        avatar.GrenadeReload = thrown ? thrown->ReloadTime() : 0;
+        const auto medkit = local->Medkit();
+        const auto kit = medkit ? std::dynamic_pointer_cast<const ItemConsumable>(medkit->Item) : nullptr;
+        avatar.MedkitName = kit ? kit->NameLocalized() : "";
+        avatar.Medkits = medkit ? medkit->Quantity : 0;
+        avatar.SinceMedkit = static_cast<float>(now - local->MedkitUseTime);
+        avatar.MedkitReload = kit ? kit->ReloadTime : 0;
     }
     view->Weapons.clear();
     for (const auto& state : own->Weapons) {
