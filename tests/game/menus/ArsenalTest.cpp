@@ -279,6 +279,23 @@ TEST_F(ArsenalTest, APurchaseThatTheBackendRefusesShowsWhyAndBringsBackTheHostsP
     EXPECT_TRUE(Card("sh_1").Controls.ButtonBuy->GetNode().IsActive());
 }
 
+TEST_F(ArsenalTest, AnEquipThatTheHostNeverAnswersIsNotShownAsDone) {
+    Open(kWeapons, kMain);
+    Press(Card("sh_1"), Card("sh_1").Controls.ButtonBuy->GetNode());
+    ASSERT_TRUE(Settle());
+    const User before = Saved();
+    Host.Stop();
+    Press(Card("sh_1"), Card("sh_1").Controls.ButtonSelect->GetNode());
+    ASSERT_TRUE(Settle());
+    World.RunFrames(2);
+    EXPECT_THAT(World.TakeErrors(), testing::Contains(testing::HasSubstr("did not")));
+    // Both stay as the backend had them when it went silent.
+    ExpectEqualTo(before);
+    EXPECT_EQ(Player().Inventory.ItemByQuickSlot(ItemSlot::Main)->Item->Id, "av_1");
+    EXPECT_TRUE(Card("sh_1").Controls.ButtonSelect->GetNode().IsActive());
+    EXPECT_FALSE(Arsenal->IsBusy());
+}
+
 TEST_F(ArsenalTest, AHostThatDiesInMidPurchaseChangesNothingAndTheScreenStaysUsable) {
     Open(kWeapons, kMain);
     Tap(Card("sh_1").Controls.TopLeftText->GetNode());
