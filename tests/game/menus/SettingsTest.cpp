@@ -104,7 +104,7 @@ TEST_F(SettingsTest, EverySwitchAndSliderIsAppliedAndSavedAtOnce) {
     EXPECT_FLOAT_EQ(media.VolumeSlider->Value(), 0.4f);
 }
 
-TEST_F(SettingsTest, TheHostDecidesTheNameAndARefusalKeepsTheOldOneAndWhatWasTyped) {
+TEST_F(SettingsTest, TheHostDecidesTheNameAndARefusalOrNoReplyKeepsTheOldOneAndWhatWasTyped) {
     SignIn();
     Open();
     const std::string before = Root().Character->Name;
@@ -122,6 +122,16 @@ TEST_F(SettingsTest, TheHostDecidesTheNameAndARefusalKeepsTheOldOneAndWhatWasTyp
     TapAt("page area/character/button sync");
     ASSERT_TRUE(RunUntil([] { return Root().Character->Name == "Ada Lovelace"; }));
     EXPECT_EQ(Me.Load().Name, "Ada Lovelace");
+
+    // Without a reply the name stays too.
+    Host.Stop();
+    input.SetText("Grace");
+    TapAt("page area/character/button sync");
+    ASSERT_TRUE(RunUntil([this] { return !World.TakeErrors().empty(); }, 30));
+    World.RunFor(1);
+    EXPECT_EQ(Root().Character->Name, "Ada Lovelace");
+    EXPECT_EQ(input.GetText(), "Grace");
+    (void)World.TakeErrors();
 }
 
 TEST_F(SettingsTest, TheButtonsWithNothingBehindThemShowTheSoonBubble) {
