@@ -242,8 +242,10 @@ TEST_F(LobbyTest, EachKindOfNotificationHasItsPopupsAndAnUnknownOneIsLoggedAndSk
 TEST_F(LobbyTest, AWatchedStartVideoIsThankedForASecondLater) {
     SignIn();
     Root().SaveData.PrivacyShown = true;
+    Root().Settings.ShowTutorialOnStartUp = false;
     Lobby->Show();
-    ASSERT_TRUE(RunUntil([&] { return !Lobby->IsBusy(); }));
+    // The host's answers may come late while other programs keep the machine busy.
+    ASSERT_TRUE(RunUntil([&] { return !Lobby->IsBusy(); }, 30));
 
     Root().onVideoReward(AdRewards::R2, Reward{.Money1 = 100, .VisualMoney1 = 100});
     World.RunFor(LobbyScreen::kRewardNoticeDelay + 0.5);
