@@ -55,6 +55,10 @@ RoutineHandle NetworkPlayerController::Init(int actorId) {
     BasePlayerController::Init();
     _actorId = actorId;
     if (BattleController::Instance) BattleController::Instance->PlayerControllers[actorId] = *this;
+    // Dressed as the player's own record says: the skin, and the armour in the routine.
+    if (const auto model = Model(); model && !model->Inventory.SkinAsset.empty()) {
+        ApplySkin(model->Inventory.SkinAsset);
+    }
     return StartRoutine(wearArmor());
 }
 

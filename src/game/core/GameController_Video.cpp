@@ -52,24 +52,27 @@ void GameController::OnVideoClosed() {
     IsVideoClosed = true;
     if (AdRewardRecieved) {
         SendEvent(EventNames::AdViewed);
-        StartRoutine(afterVideoClosed());
     } else {
         onVideoClosed();
     }
+    // Watched or closed early, the video is used up: the next offer needs one of its own.
+    StartRoutine(afterVideoClosed());
 }
 
 Routine GameController::afterVideoClosed() {
     constexpr float kSecondsToNextVideo = 5;
-    try {
-        co_await Client->MobileAdReward(videoRewardType, [this](const Reward& reward) {
-            onVideoReward(videoRewardType, reward);
-            LatestReward = reward;
-            Character->Money = SaturatingAdd(Character->Money, reward.Money1);
-            Character->Crystalls = SaturatingAdd(Character->Crystalls, reward.Money2);
-        });
-    } catch (const std::exception&) {
-        // A refusal does not cost the player every later video.
-        Log::Exception(std::current_exception());
+    if (AdRewardRecieved) {
+        try {
+            co_await Client->MobileAdReward(videoRewardType, [this](const Reward& reward) {
+                onVideoReward(videoRewardType, reward);
+                LatestReward = reward;
+                Character->Money = SaturatingAdd(Character->Money, reward.Money1);
+                Character->Crystalls = SaturatingAdd(Character->Crystalls, reward.Money2);
+            });
+        } catch (const std::exception&) {
+            // A refusal does not cost the player every later video.
+            Log::Exception(std::current_exception());
+        }
     }
     co_await Seconds{kSecondsToNextVideo};
     RequestVideo();

@@ -37,8 +37,20 @@ Routine ArsenalScreen::buyItemAsync(ItemPtr item) {
         co_await ScreenManager->Screens.Popup->ShowNotEnoughMoney(false);
         co_return;
     }
-    // A refusal or a missing reply ends the routine here with an error, and nothing is mirrored.
-    co_await GameController().Client->BuyItem(item->Id, 1, [](const std::vector<int>&) {});
+    bool isBought = false;
+    try {
+        co_await GameController().Client->BuyItem(item->Id, 1,
+                                                  [&isBought](const std::vector<int>&) { isBought = true; });
+    } catch (const std::exception&) {
+        Log::Exception(std::current_exception());
+    }
+    if (!isBought) {
+        // Refused or never answered: nothing is mirrored, and the player is read afresh, so that the money and the
+        // items shown are the backend's whatever this client believed.
+        co_await GameController().StartRoutine(GameController().LoadUser(true));
+        UpdateState();
+        co_return;
+    }
     player.Money -= item->Price;
     player.Crystalls -= item->PriceCrystalls;
     inventory().AddItem(itemToAdd, 0, item->BuyQuantity);

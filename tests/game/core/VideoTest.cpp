@@ -53,6 +53,15 @@ TEST_F(StartUpTest, AWatchedVideoIsPaidOnceAndTheNextOneFollows) {
     EXPECT_FALSE(root.AdRewardRecieved);
     EXPECT_FALSE(root.LatestReward);
     EXPECT_EQ(heard.size(), 1u);
+
+    // It is used up all the same: the next one is asked for, and the next offer can be watched.
+    EXPECT_FALSE(root.AdVideoLoaded());
+    ASSERT_TRUE(run.RunUntil([&] { return root.AdVideoLoaded(); }, 6));
+    root.ShowVideo(AdRewards::R1);
+    ASSERT_TRUE(run.RunUntil([&] { return VideoCard(run.World) != nullptr; }));
+    run.Tap(*VideoCard(run.World)->Find("close"));
+    ASSERT_TRUE(run.RunUntil([&] { return root.IsVideoClosed; }));
+    EXPECT_EQ(closedEarly, 2);
 }
 
 }  // namespace

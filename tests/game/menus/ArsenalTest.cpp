@@ -260,6 +260,42 @@ TEST_F(ArsenalTest, AnEquipThatTheBackendRefusesIsNotShownAsDone) {
     EXPECT_THAT(Card("sh_2").Controls.TopLeftText->GetText(), testing::Not(testing::HasSubstr("(")));
 }
 
+TEST_F(ArsenalTest, APurchaseThatTheBackendRefusesShowsWhyAndBringsBackTheHostsPurse) {
+    // Spent on another device: the host has 400 coins left, this client still believes 1000.
+    Me.Get("items/buy", {{"itemId", "armor_1"}, {"amount", "1"}});
+    Open(kWeapons, kMain);
+    Press(Card("sh_1"), Card("sh_1").Controls.ButtonBuy->GetNode());
+    ASSERT_TRUE(Settle());
+    World.RunFrames(2);
+    const std::vector<std::string> errors = World.TakeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0], testing::HasSubstr("Not enough coins"));
+    EXPECT_FALSE(Player().Inventory.ItemById("sh_1"));
+    ExpectEqualToHost();
+    EXPECT_EQ(Player().Money, 400);
+    // The screen stays usable, and the card still offers the shotgun.
+    EXPECT_TRUE(Arsenal->GetNode().IsActive());
+    EXPECT_FALSE(Arsenal->IsBusy());
+    EXPECT_TRUE(Card("sh_1").Controls.ButtonBuy->GetNode().IsActive());
+}
+
+TEST_F(ArsenalTest, AnEquipThatTheHostNeverAnswersIsNotShownAsDone) {
+    Open(kWeapons, kMain);
+    Press(Card("sh_1"), Card("sh_1").Controls.ButtonBuy->GetNode());
+    ASSERT_TRUE(Settle());
+    const User before = Saved();
+    Host.Stop();
+    Press(Card("sh_1"), Card("sh_1").Controls.ButtonSelect->GetNode());
+    ASSERT_TRUE(Settle());
+    World.RunFrames(2);
+    EXPECT_THAT(World.TakeErrors(), testing::Contains(testing::HasSubstr("did not")));
+    // Both stay as the backend had them when it went silent.
+    ExpectEqualTo(before);
+    EXPECT_EQ(Player().Inventory.ItemByQuickSlot(ItemSlot::Main)->Item->Id, "av_1");
+    EXPECT_TRUE(Card("sh_1").Controls.ButtonSelect->GetNode().IsActive());
+    EXPECT_FALSE(Arsenal->IsBusy());
+}
+
 TEST_F(ArsenalTest, AHostThatDiesInMidPurchaseChangesNothingAndTheScreenStaysUsable) {
     Open(kWeapons, kMain);
     Tap(Card("sh_1").Controls.TopLeftText->GetNode());

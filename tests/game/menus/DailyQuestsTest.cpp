@@ -127,6 +127,23 @@ TEST_F(DailyQuestsTest, ASwapGoesToTheHostAndTheListShowsItsNewQuests) {
     EXPECT_EQ(Quests->Controls.RightText4->GetText(), "Swaps left: 1");
 }
 
+TEST_F(DailyQuestsTest, ARefusedSwapShowsWhyAndLeavesTheChangeViewUsable) {
+    Quests->Show();
+    World.RunFrames();
+    // Both spare quests are used up on another device, behind this client's back.
+    for (size_t row : {1u, 2u})
+        Me.Get("player/daily_change", {{"rejectedId", std::to_string(Rows().at(row)->Data.Id)}});
+    const std::vector<int> onHost = ActiveOnHost();
+    Tap(Rows().at(0)->Controls.Button.GetNode());
+    Tap(Cards().at(1)->Controls.Button.GetNode());
+    ASSERT_TRUE(RunUntil([&] { return !Quests->IsBusy; }));
+    EXPECT_THAT(World.TakeErrors(), testing::Contains(testing::HasSubstr("No more tasks")));
+    EXPECT_TRUE(Quests->IsChangeMode());
+    World.RunFrames();
+    for (const Handle<DailyQuestItem>& card : Cards()) EXPECT_TRUE(card->Controls.Button->IsInteractable());
+    EXPECT_EQ(ActiveOnHost(), onHost);
+}
+
 TEST_F(DailyQuestsTest, ASwapWithoutReplyLeavesTheChangeViewUsable) {
     Quests->Show();
     World.RunFrames();

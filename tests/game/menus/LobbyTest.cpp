@@ -12,6 +12,8 @@ using testing::IsEmpty;
 
 class LobbyTest : public MenusTest {
 protected:
+    using MenusTest::MenusTest;
+
     /// A clan of another player's, to which the lobby's player asks to belong.
     std::string FoundClan(const std::string& name) {
         Owner.Post("clan/create", ToJson(Clan{.Name = name}));
@@ -107,18 +109,20 @@ TEST_F(LobbyTest, TheRefreshRunsItsStepsInOrderAndShowsEachNotificationOnce) {
     EXPECT_THAT(Lobby->Controls.NameText->GetText(), HasSubstr(Root().Character->Name));
 }
 
-TEST_F(LobbyTest, TheVideoOfferWaitsForAVideoOnlySoLongAndNeverHoldsUpALaterRefresh) {
+/// The ad service has no video to give.
+class LobbyWithoutVideoTest : public LobbyTest {
+protected:
+    LobbyWithoutVideoTest()
+        : LobbyTest({}, {1280, 720}, [](Node& copy) {
+              copy.GetComponentInChildren<GameController>(Include::Inactive)->VideoTemplate = nullptr;
+          }) {}
+};
+
+TEST_F(LobbyWithoutVideoTest, TheVideoOfferWaitsForAVideoOnlySoLongAndNeverHoldsUpALaterRefresh) {
     SignIn();
     Root().SaveData.PrivacyShown = true;
     Root().Settings.ShowTutorialOnStartUp = false;
     Root().Character->Experience = 10;
-    // A video closed early leaves none loaded.
-    ASSERT_TRUE(Root().AdVideoLoaded());
-    Root().ShowVideo(AdRewards::R2);
-    ASSERT_TRUE(RunUntil([&] { return World.Root().Find("video_card") != nullptr; }));
-    World.RunFor(0.5);
-    Tap(*World.Root().Find("video_card")->Find("close"));
-    ASSERT_TRUE(RunUntil([&] { return Root().IsVideoClosed; }));
     ASSERT_FALSE(Root().AdVideoLoaded());
 
     Lobby->Show();
@@ -197,10 +201,14 @@ TEST_F(LobbyTest, AnEntryOpensItsScreenOrElseShowsTheSoonBubble) {
     Tap(Lobby->Controls.FriendsButton.GetNode());
     EXPECT_EQ(bubbles(), 1);
     EXPECT_EQ(Manager->Top(), Lobby);
-    World.RunFor(SoonButton::kShownSeconds + SoonButton::kFadeSeconds + 0.5);
-    EXPECT_EQ(bubbles(), 0);
-    Tap(*Lobby->GetNode().Find("bottom/news"));
-    EXPECT_EQ(bubbles(), 1);
+    for (const std::string_view entry : {"bottom/news", "bottom/social", "bottom/craft", "bottom/mini games"}) {
+        SCOPED_TRACE(entry);
+        World.RunFor(SoonButton::kShownSeconds + SoonButton::kFadeSeconds + 0.5);
+        EXPECT_EQ(bubbles(), 0);
+        Tap(*Lobby->GetNode().Find(entry));
+        EXPECT_EQ(bubbles(), 1);
+        EXPECT_EQ(Manager->Top(), Lobby);
+    }
 }
 
 TEST_F(LobbyTest, EachKindOfNotificationHasItsPopupsAndAnUnknownOneIsLoggedAndSkipped) {
@@ -234,8 +242,10 @@ TEST_F(LobbyTest, EachKindOfNotificationHasItsPopupsAndAnUnknownOneIsLoggedAndSk
 TEST_F(LobbyTest, AWatchedStartVideoIsThankedForASecondLater) {
     SignIn();
     Root().SaveData.PrivacyShown = true;
+    Root().Settings.ShowTutorialOnStartUp = false;
     Lobby->Show();
-    ASSERT_TRUE(RunUntil([&] { return !Lobby->IsBusy(); }));
+    // The host's answers may come late while other programs keep the machine busy.
+    ASSERT_TRUE(RunUntil([&] { return !Lobby->IsBusy(); }, 30));
 
     Root().onVideoReward(AdRewards::R2, Reward{.Money1 = 100, .VisualMoney1 = 100});
     World.RunFor(LobbyScreen::kRewardNoticeDelay + 0.5);

@@ -36,13 +36,15 @@ protected:
 /// The root object's UI with the lobby and the chooser, a real host, and a player of the test's own on it.
 class MenusTest : public testing::Test {
 protected:
-    explicit MenusTest(std::vector<std::string> hostTweaks = {}, glm::ivec2 screenSize = {1280, 720})
+    /// `setUp` sees the root object's copy before anything in it is created.
+    explicit MenusTest(std::vector<std::string> hostTweaks = {}, glm::ivec2 screenSize = {1280, 720},
+                       const World::SetUp& setUp = nullptr)
         : Host(std::move(hostTweaks)) {
         auto& options = World.Get<LaunchOptions>();
         options.DataFolder = _profiles.Path();
         options.Server = Host.Address();
         World.Get<input::Device>().ScreenSize = screenSize;
-        World.Instantiate(World.Content()->Get<Template>("screens_preview"));
+        World.Instantiate(World.Content()->Get<Template>("screens_preview"), nullptr, setUp);
         Manager = Root().ScreenManager;
         Popup = Manager->Screens.Popup;
         Lobby = Manager->Screens.Lobby.As<LobbyScreen>();

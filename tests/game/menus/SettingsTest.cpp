@@ -11,6 +11,7 @@
 #include "game/locale/LocaleManager.h"
 #include "game/menus/MenusTest.h"
 #include "game/menus/SettingsScreen.h"
+#include "game/ui/Soon.h"
 
 namespace tarnwick {
 namespace {
@@ -40,13 +41,15 @@ protected:
 };
 
 TEST_F(SettingsTest, EverySwitchAndSliderIsAppliedAndSavedAtOnce) {
-    Node& effects = World.Instantiate(World.Content()->Get<Template>("sound_effects"));
     // The application's music source, which the preview of the screens leaves out.
     if (!Root().AudioSource) Root().AudioSource = &Root().GetNode().AddComponent<audio::AudioSource>();
     // As the start-up leaves it once it has read the files; the effects service waits for that.
     Root().SavesLoaded = true;
     World.RunFrames(2);
+    // The root object's own effects service.
     ASSERT_TRUE(AudioManager::Instance);
+    ASSERT_EQ(AudioManager::Instance->GetNode().GetComponentInParent<GameController>().Get(), &Root());
+    Node& effects = AudioManager::Instance->GetNode();
     ASSERT_TRUE(AudioManager::SfxEnabled());
     Open();
     const tarnwick::Settings defaults;
@@ -99,6 +102,56 @@ TEST_F(SettingsTest, EverySwitchAndSliderIsAppliedAndSavedAtOnce) {
     EXPECT_FALSE(media.Fps60Toggle->IsOn());
     EXPECT_TRUE(media.Fps30Toggle->IsOn());
     EXPECT_FLOAT_EQ(media.VolumeSlider->Value(), 0.4f);
+}
+
+TEST_F(SettingsTest, TheHostDecidesTheNameAndARefusalOrNoReplyKeepsTheOldOneAndWhatWasTyped) {
+    SignIn();
+    Open();
+    const std::string before = Root().Character->Name;
+    widgets::InputField& input = *Settings->Controls.CharacterTab->Controls.UsernameInput;
+    for (const std::string typed : {"", "A name far too long for anyone"}) {
+        SCOPED_TRACE(typed);
+        input.SetText(typed);
+        TapAt("page area/character/button sync");
+        ASSERT_TRUE(RunUntil([this] { return !World.TakeErrors().empty(); }));
+        EXPECT_EQ(Root().Character->Name, before);
+        EXPECT_EQ(Me.Load().Name, before);
+        EXPECT_EQ(input.GetText(), typed);
+    }
+    input.SetText("Ada Lovelace");
+    TapAt("page area/character/button sync");
+    ASSERT_TRUE(RunUntil([] { return Root().Character->Name == "Ada Lovelace"; }));
+    EXPECT_EQ(Me.Load().Name, "Ada Lovelace");
+
+    // Without a reply the name stays too.
+    Host.Stop();
+    input.SetText("Grace");
+    TapAt("page area/character/button sync");
+    ASSERT_TRUE(RunUntil([this] { return !World.TakeErrors().empty(); }, 30));
+    World.RunFor(1);
+    EXPECT_EQ(Root().Character->Name, "Ada Lovelace");
+    EXPECT_EQ(input.GetText(), "Grace");
+    (void)World.TakeErrors();
+}
+
+TEST_F(SettingsTest, TheButtonsWithNothingBehindThemShowTheSoonBubble) {
+    Open();
+    const auto bubbles = [this] { return World.Root().GetComponentsInChildren<SoonController>().size(); };
+    const std::pair<std::string_view, std::string_view> buttons[] = {
+        {"menu/character", "page area/character/button rate"},
+        {"menu/character", "page area/character/connects/fb"},
+        {"menu/character", "page area/character/connects/vk"},
+        {"menu/help", "page area/help/button mail"},
+    };
+    for (const auto& [page, button] : buttons) {
+        SCOPED_TRACE(button);
+        TapAt(page);
+        World.RunFor(SoonButton::kShownSeconds + SoonButton::kFadeSeconds + 0.5);
+        ASSERT_EQ(bubbles(), 0);
+        TapAt(button);
+        EXPECT_EQ(bubbles(), 1);
+        EXPECT_EQ(Manager->Top(), Settings);
+    }
 }
 
 TEST_F(SettingsTest, TheLobbyThemeStepsThroughTheListWithoutBeingStored) {

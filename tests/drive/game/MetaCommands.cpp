@@ -1,0 +1,251 @@
+/// What the meta-game's scenario tests read back from a client: the player as this client holds it, the settings and
+/// what they are applied to, the arsenal's stat rows, and in a battle how each avatar is dressed and which weapon it
+/// holds, and where the touch controls stand.
+#include "drive/Driver.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/base/Text.h"
+#include "engine/input/Device.h"
+#include "engine/input/Input.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/widgets/Inspection.h"
+#include "engine/widgets/Widgets.h"
+#include "game/avatar/NetworkPlayerController.h"
+#include "game/battle/BattleController.h"
+#include "game/core/AudioManager.h"
+#include "game/core/Character.h"
+#include "game/core/GameController.h"
+#include "game/core/LobbyController.h"
+#include "game/locale/Locale.h"
+#include "game/menus/ArsenalDescItem.h"
+#include "game/menus/ArsenalItem.h"
+#include "game/menus/ArsenalScreen.h"
+#include "game/menus/DailyQuestItem.h"
+#include "game/ui/ScreenManager.h"
+
+namespace tarnwick::drive {
+namespace {
+
+Json PlayerOf(const Character& character) {
+    Json items = Json::array();
+    for (const InventoryItemPtr& entry : character.Inventory.Items()) {
+        items.push_back({{"id", entry->Item->Id},
+                         {"quantity", entry->Quantity},
+                         {"slot", EnumName(entry->QuickSlot)},
+                         {"chips", entry->Chips.size()}});
+    }
+    Json quests = Json::array();
+    for (const UserDailyQuest& quest : character.DailyQuests.Items) {
+        quests.push_back({{"id", quest.Id},
+                          {"type", EnumName(quest.Type)},
+                          {"state", EnumName(quest.State)},
+                          {"count", quest.Count},
+                          {"target", quest.TargetCount},
+                          {"reward", quest.RewardMoney1}});
+    }
+    return {{"id", character.Id},
+            {"name", character.Name},
+            {"level", character.Level},
+            {"exp", character.Experience},
+            {"money", character.Money},
+            {"crystals", character.Crystalls},
+            {"chest_keys", character.ChestKeys},
+            {"chips", character.Chips.size()},
+            {"items", std::move(items)},
+            {"quests", std::move(quests)}};
+}
+
+Json SettingsOf(const GameController& root, World& world) {
+    const Settings& settings = root.Settings;
+    // The lobby's music, or else the root object's own source.
+    Handle<audio::AudioSource> music = root.AudioSource;
+    if (const Handle<LobbyController> lobby = world.FindComponent<LobbyController>()) {
+        if (auto* source = lobby->GetNode().FindComponent<audio::AudioSource>()) music = Handle(source);
+    }
+    Json positions = Json::object();
+    for (const auto& [name, at] : settings.ControlsPositions) positions[name] = {at.x, at.y, at.z};
+    return {{"music", settings.MusicEnabled},
+            {"sound", settings.SoundEnabled},
+            {"volume", settings.Volume},
+            {"fps_auto", settings.FpsAuto},
+            {"fps60", settings.Fps60},
+            {"invert_camera", settings.InvertCamera},
+            {"sensitivity", settings.Sensitivity},
+            {"lang", EnumName(settings.Lang)},
+            {"tutorial_on_start", settings.ShowTutorialOnStartUp},
+            {"controls_scale", settings.ControlsScale},
+            {"controls_alpha", settings.ControlsAlpha},
+            {"controls_positions", std::move(positions)},
+            // What the settings act on, as the game finds it now.
+            {"applied",
+             {{"music_muted", music ? Json(music->Mute) : Json()},
+              {"music_volume", music ? Json(music->Volume) : Json()},
+              {"sfx_enabled", AudioManager::SfxEnabled()},
+              {"sfx_volume", AudioManager::Volume()},
+              {"frame_rate", world.Get<input::Device>().TargetFrameRate},
+              {"battle_label", Locale::battle()}}}};
+}
+
+/// The stat rows of the open arsenal: text, and the arrow's picture or "-".
+Json ArsenalRows(const ScreenManager& manager) {
+    const Handle<ArsenalScreen> arsenal = manager.Screens.Arsenal.As<ArsenalScreen>();
+    if (!arsenal || !arsenal->GetNode().IsActive()) return nullptr;
+    Json rows = Json::array();
+    for (Node* node : arsenal->Controls.DescHolder->Children()) {
+        const auto* row = node->FindComponent<ArsenalDescItem>();
+        if (node->IsBeingDestroyed() || !row) continue;
+        const bool hasArrow = row->CompareImage && row->CompareImage->GetNode().IsActive();
+        rows.push_back(
+            {{"text", row->Text->GetText()},
+             {"arrow", hasArrow && row->CompareImage->GetSprite() ? row->CompareImage->GetSprite()->Name : "-"}});
+    }
+    return {{"selected", arsenal->selectedItem ? Json(arsenal->selectedItem->Id) : Json()},
+            {"busy", arsenal->IsBusy()},
+            {"rows", std::move(rows)}};
+}
+
+/// How a remote avatar looks on this client: the picture on its skinned meshes and the armour pieces it wears.
+Json LookOf(const BasePlayerController& avatar) {
+    Json look = Json::object();
+    for (render::MeshRenderer* mesh :
+         avatar.GetNode().GetComponentsInChildren<render::MeshRenderer>(Include::Inactive)) {
+        if (mesh->IsSkinned() && mesh->MainTexture) {
+            look["skin_picture"] = mesh->MainTexture->Name;
+            break;
+        }
+    }
+    if (const auto* remote = dynamic_cast<const NetworkPlayerController*>(&avatar)) {
+        Json pieces = Json::array();
+        for (const Handle<Node>& piece : remote->ArmorGO) {
+            if (piece) pieces.push_back(piece->Name);
+        }
+        look["armor_pieces"] = std::move(pieces);
+    }
+    return look;
+}
+
+Json BattleLooks(const BattleController& battle, const GameController& root) {
+    Json players = Json::array();
+    for (const auto& [actor, model] : battle.PlayerModels) {
+        if (!model) continue;
+        Json entry = {{"actor", actor},
+                      {"user", model->UserId},
+                      {"weapon", model->WeaponId},
+                      {"skin", model->Inventory.SkinAsset},
+                      {"armor", model->Inventory.ArmorAsset ? Json(*model->Inventory.ArmorAsset) : Json()}};
+        const auto avatar = battle.PlayerControllers.find(actor);
+        if (avatar != battle.PlayerControllers.end() && avatar->second) entry["look"] = LookOf(*avatar->second);
+        players.push_back(std::move(entry));
+    }
+    Json controls = Json::object();
+    for (const Handle<Node>& node : root.Draggable) {
+        if (!node) continue;
+        const Vector3 at = node->LocalPosition();
+        controls[node->Name]["position"] = {at.x, at.y, at.z};
+    }
+    for (const Handle<Node>& node : root.ControlsToScale) {
+        if (node) controls[node->Name]["scale"] = node->LocalScale().x;
+    }
+    for (const Handle<widgets::CanvasGroup>& group : root.ControlsToAlpha) {
+        if (group) controls[group->GetNode().Name]["alpha"] = group->Alpha();
+    }
+    return {{"players", std::move(players)}, {"controls", std::move(controls)}};
+}
+
+/// As "tap" does: a press and a release of the left button, or of the finger that stands in for it, where it shows,
+/// once it shows (a list may still be fading in).
+Json TapNode(Driver& driver, Node& node) {
+    constexpr double kPatience = 3;
+    const Handle<Node> target(&node);
+    (void)driver.RunUntil(
+        [&target] {
+            try {
+                return target && (widgets::ReachablePoint(*target), true);
+            } catch (const Error&) {
+                return false;
+            }
+        },
+        kPatience);
+    if (!target) throw Error("It went away");
+    const Vector2 point = widgets::ReachablePoint(*target);
+    World& world = driver.GetWorld();
+    if (world.Get<input::Device>().IsCursorCaptured) throw Error("The cursor is captured, so the UI ignores the mouse");
+    const Vector2 from = world.Get<input::Input>().MousePosition();
+    driver.Send(input::MouseMoveEvent{point, point - from});
+    driver.Send(input::ButtonEvent{input::MouseButton::Left, true});
+    driver.Send(input::ButtonEvent{input::MouseButton::Left, false});
+    return {{"at", {point.x, point.y}}};
+}
+
+Node& PartOf(Node& owner, const std::string& part) {
+    if (part.empty()) return owner;
+    const Handle<Node> found = owner.Find(part);
+    if (!found) throw Error("It has no \"{}\"", part);
+    return *found;
+}
+
+}  // namespace
+
+/// drag PATH DX DY: presses where the node shows, moves by that many pixels of the window (y grows upwards) in a
+/// few steps, and lets go there; a slider's handle or one of the editor's controls follows.
+DRIVER_COMMAND(drag) {
+    constexpr int kSteps = 8;
+    const float dy = arguments.LastNumber().value_or(0);
+    const float dx = arguments.LastNumber().value_or(0);
+    const std::string path = arguments.Rest();
+    const std::vector<Node*> found = driver.FindActive(path);
+    if (found.empty()) throw Error("There is no active node \"{}\"", path);
+    World& world = driver.GetWorld();
+    Vector2 at = widgets::ReachablePoint(*found.front());
+    driver.Send(input::MouseMoveEvent{at, at - world.Get<input::Input>().MousePosition()});
+    driver.Send(input::ButtonEvent{input::MouseButton::Left, true});
+    const Vector2 step = Vector2{dx, dy} / static_cast<float>(kSteps);
+    for (int i = 0; i < kSteps; ++i) {
+        at += step;
+        driver.Send(input::MouseMoveEvent{at, step});
+    }
+    driver.Send(input::ButtonEvent{input::MouseButton::Left, false});
+    return {{"to", {at.x, at.y}}};
+}
+
+/// tap_card ID [owned] [PART]: taps the arsenal card of that item (in the owned section of a consumables list with
+/// "owned"), on its name unless a part such as "button buy" or "button select" is named.
+DRIVER_COMMAND(tap_card) {
+    const std::string id = arguments.Word();
+    std::string part = arguments.Rest();
+    const bool isOwnedSection = part.starts_with("owned");
+    if (isOwnedSection) part = std::string(Trim(std::string_view(part).substr(5)));
+    const Handle<GameController>& root = GameController::Existing();
+    const Handle<ArsenalScreen> arsenal =
+        root && root->ScreenManager ? root->ScreenManager->Screens.Arsenal.As<ArsenalScreen>() : nullptr;
+    if (!arsenal || !arsenal->GetNode().IsActive()) throw Error("The arsenal is not open");
+    for (ArsenalItem* card : arsenal->Cards()) {
+        if (card->GetItem()->Id == id && card->ConsumablePlayerOwned() == isOwnedSection) {
+            return TapNode(driver, PartOf(card->GetNode(), part.empty() ? "top left text" : part));
+        }
+    }
+    throw Error("The open list has no card of {}", id);
+}
+
+/// tap_quest ID [PART]: taps the button of the daily-quests row or change card that shows the quest of that id.
+DRIVER_COMMAND(tap_quest) {
+    const int id = Round(arguments.Number());
+    const std::string part = arguments.Rest();
+    for (Node* node : driver.FindActive("daily_quest_item")) {
+        const auto* row = node->FindComponent<DailyQuestItem>();
+        if (row && row->Data.Id == id) return TapNode(driver, PartOf(*node, part.empty() ? "button" : part));
+    }
+    throw Error("No row shows the quest {}", id);
+}
+
+DRIVER_STATE(Meta) {
+    const Handle<GameController>& root = GameController::Existing();
+    if (!root) return;
+    if (root->Character) state["player"] = PlayerOf(*root->Character);
+    state["settings"] = SettingsOf(*root, driver.GetWorld());
+    if (root->ScreenManager) {
+        if (Json rows = ArsenalRows(*root->ScreenManager); !rows.is_null()) state["arsenal"] = std::move(rows);
+    }
+    if (BattleController::Instance) state["looks"] = BattleLooks(*BattleController::Instance, *root);
+}
+
+}  // namespace tarnwick::drive
