@@ -63,9 +63,7 @@ void FirstPersonController::Teleport(Vector3 position) {
 
 void FirstPersonController::Face(Vector3 point) {
     Node& view = mainCamera->GetNode();
-    // The body may stand turned, as a spawn point turns it: the angles are the view's own, below the body.
-    const Handle<Node> body = view.Parent();
-    const Vector3 towards = body ? body->InverseTransformDirection(point - view.Position()) : point - view.Position();
+    const Vector3 towards = point - view.Position();
     const float yaw = glm::degrees(std::atan2(towards.x, towards.z));
     const float pitch = -glm::degrees(std::atan2(towards.y, glm::length(Vector2(towards.x, towards.z))));
     // In the world: the avatar's node may stand turned, as a spawn point leaves it.
