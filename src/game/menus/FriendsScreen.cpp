@@ -143,7 +143,8 @@ void FriendsScreen::ClanKick(std::string userId, std::function<void()> callback)
 Routine FriendsScreen::profileShow(std::string userId) {
     co_await GameController().Client->FriendDetailedGet(userId, [this](nlohmann::json data) {
         Controls.Profile->Data = std::move(data);
-        ProfileSet(true);
+        // A request that ends after the screen closed must not open the overlay for the next showing.
+        if (IsShown) ProfileSet(true);
     });
 }
 
