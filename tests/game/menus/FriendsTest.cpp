@@ -329,6 +329,41 @@ TEST_F(FriendsTest, AFriendRequestFromTheProfileEndsWhenTheScreenClosesAndARefus
     EXPECT_TRUE(Shows(Friends->Controls.PageArea->GetNode()));
 }
 
+TEST_F(FriendsTest, TheProfileInvitesIntoTheClanAndKicksOut) {
+    const ApiPlayer ann = Other("Ann");
+    Me.Post("clan/create", ToJson(Clan{.Name = "Tarns"}));
+    const RoutineHandle reload = Root().StartRoutine(Root().LoadUser(true));
+    ASSERT_TRUE(RunUntil([&] { return reload.IsDone(); }));
+    ASSERT_TRUE(Player().Clan);
+    Open(1);
+    AwaitRowOf<FriendsSearchItem>(*Friends->Controls.Search->Controls.Holder, ann.Id);
+    Friends->ProfileShow(ann.Id);
+    const FriendsProfilePage& profile = *Friends->Controls.Profile;
+    ASSERT_TRUE(RunUntil([&] { return Shows(profile.GetNode()); }));
+    ASSERT_TRUE(Shows(profile.Controls.InviteClanButton.GetNode()));
+    EXPECT_FALSE(Shows(profile.Controls.KickClanButton.GetNode()));
+
+    // The invitation hides the button at once, from the local relation alone.
+    Tap(profile.Controls.InviteClanButton->GetNode());
+    ASSERT_TRUE(RunUntil([&] { return !Shows(profile.Controls.InviteClanButton.GetNode()); }));
+    const nlohmann::json invites = ann.Get("clan/user_get_invites");
+    ASSERT_EQ(invites["relations"].size(), 1u);
+    ann.Get("clan/accept_relation", {{"relationId", invites["relations"][0].get<std::string>()}});
+
+    // A member, seen by the owner: kicking takes Ann out here and on the host, and the reloaded profile offers the
+    // invitation again.
+    Player().Clan->UserIds.push_back(ann.Id);
+    Tap(profile.Controls.ReturnButton->GetNode());
+    Friends->ProfileShow(ann.Id);
+    ASSERT_TRUE(RunUntil([&] { return Shows(profile.Controls.KickClanButton.GetNode()); }));
+    Tap(profile.Controls.KickClanButton->GetNode());
+    ASSERT_TRUE(RunUntil([&] { return !Friends->IsBusy && !Shows(profile.Controls.KickClanButton.GetNode()); }));
+    EXPECT_THAT(Player().Clan->UserIds, testing::Not(testing::Contains(ann.Id)));
+    EXPECT_FALSE(ann.Load().ClanId);
+    EXPECT_TRUE(Shows(profile.Controls.InviteClanButton.GetNode()));
+    EXPECT_THAT(World.TakeErrors(), testing::IsEmpty());
+}
+
 /// Which clan actions the profile offers, from the player's own clan and the shown player's.
 struct ClanCase {
     const char* What;
