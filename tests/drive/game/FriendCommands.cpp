@@ -104,10 +104,24 @@ void ShowLeaders(Driver& driver, size_t menuEntry) {
 
 }  // namespace
 
+/// The first friend wears what the starting purse buys: the cork vest and Marla's skin.
+void Dress(const ApiPlayer& player) {
+    try {
+        for (const auto& [item, slot] :
+             {std::pair("armor_1", ItemSlot::Armor), std::pair("skin_marla", ItemSlot::Skin)}) {
+            player.Get("items/buy", {{"itemId", item}, {"amount", "1"}});
+            player.Get("items/slot", {{"itemId", item}, {"slot", std::to_string(static_cast<int>(slot))}});
+        }
+    } catch (const Error&) {
+        // Bought and worn already.
+    }
+}
+
 void MakeFriends(Driver& driver) {
     LoadCatalogue(driver);
     for (const char* name : kFriendNames) {
         const ApiPlayer other = OtherPlayer(name);
+        if (name == kFriendNames[0]) Dress(other);
         AskToBeFriends(other);
         try {
             AsMe("friend/accept", {{"userId", other.Id}});
