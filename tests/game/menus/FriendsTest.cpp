@@ -4,6 +4,7 @@
 #include "game/avatar/CameraModel.h"
 #include "game/avatar/CharacterEquipper.h"
 #include "game/core/Character.h"
+#include "game/core/Data.h"
 #include "game/locale/Locale.h"
 #include "game/menus/FriendsScreen.h"
 #include "game/menus/MenusTest.h"
@@ -361,6 +362,43 @@ TEST_F(FriendsTest, TheProfileInvitesIntoTheClanAndKicksOut) {
     EXPECT_THAT(Player().Clan->UserIds, testing::Not(testing::Contains(ann.Id)));
     EXPECT_FALSE(ann.Load().ClanId);
     EXPECT_TRUE(Shows(profile.Controls.InviteClanButton.GetNode()));
+    EXPECT_THAT(World.TakeErrors(), testing::IsEmpty());
+}
+
+TEST_F(FriendsTest, TheProfilesFigureWearsThePlayersArmourSkinAndWeapon) {
+    bool failed = false;
+    const RoutineHandle items = Root().StartRoutine(Data::ItemsLoad(
+        true,
+        [](auto weapons, auto dresses, auto skins, auto consumables) {
+            std::tie(Root().Weapons, Root().Dresses, Root().Skins, Root().Consumales) =
+                std::tie(weapons, dresses, skins, consumables);
+        },
+        [&failed] { failed = true; }));
+    ASSERT_TRUE(RunUntil([&] { return items.IsDone(); }));
+    ASSERT_FALSE(failed);
+    const ApiPlayer ann = Other("Ann"), bob = Other("Bob");
+    for (const auto& [item, slot] : {std::pair("armor_1", ItemSlot::Armor), std::pair("skin_marla", ItemSlot::Skin)}) {
+        ann.Get("items/buy", {{"itemId", item}, {"amount", "1"}});
+        ann.Get("items/slot", {{"itemId", item}, {"slot", std::to_string(static_cast<int>(slot))}});
+    }
+    Open(1);
+    const FriendsProfilePage& profile = *Friends->Controls.Profile;
+    CharacterEquipper& figure = *Root().CameraModel->Controls.Model;
+    const auto worn = [&](const ApiPlayer& player) {
+        Friends->ProfileShow(player.Id);
+        EXPECT_TRUE(RunUntil([&] { return Shows(profile.GetNode()) && profile.friendId == player.Id; }));
+        EXPECT_TRUE(RunUntil([&] { return !figure.isArmorBusy && figure.Weapon; }));
+        World.RunFrames();
+        std::vector<std::string> names;
+        for (const Node* piece : figure.GetNode().Get(CharacterEquipper::TorsoPath).Children()) {
+            names.push_back(piece->Name);
+        }
+        Tap(profile.Controls.ReturnButton->GetNode());
+        return names;
+    };
+    EXPECT_THAT(worn(ann), testing::ElementsAre("armor_cork_Torso"));
+    EXPECT_EQ(profile.Data["inventory"]["skin"], "skin_marla");
+    EXPECT_THAT(worn(bob), testing::IsEmpty());
     EXPECT_THAT(World.TakeErrors(), testing::IsEmpty());
 }
 
