@@ -130,7 +130,15 @@ void MakeFriends(Driver& driver) {
         }
     }
     for (const char* name : kRequestNames) AskToBeFriends(OtherPlayer(name));
-    for (const char* name : kOtherNames) OtherPlayer(name);
+    // The player has asked this one, so the search shows that the request went.
+    for (const char* name : kOtherNames) {
+        const ApiPlayer other = OtherPlayer(name);
+        try {
+            AsMe("friend/relation_create", {{"userId", other.Id}, {"type", "FriendRequest"}, {"payload", ""}});
+        } catch (const Error&) {
+            // Asked already.
+        }
+    }
 }
 
 std::vector<ScreenOpener> FriendOpeners() {
@@ -171,8 +179,8 @@ std::vector<ScreenOpener> FriendOpeners() {
     };
 }
 
-/// friends_fill: gives the signed-in player three friends, two friend requests and one more player on the host, with
-/// names that test how texts are shown.
+/// friends_fill: gives the signed-in player three friends, two friend requests and one more player whom the player has
+/// asked, with names that test how texts are shown.
 DRIVER_COMMAND(friends_fill) {
     MakeFriends(driver);
     return {};
