@@ -1,5 +1,7 @@
 #include <fstream>
 
+#include "engine/base/Text.h"
+#include "engine/widgets/TextLayout.h"
 #include "engine/widgets/Widgets.h"
 #include "game/avatar/CameraModel.h"
 #include "game/avatar/CharacterEquipper.h"
@@ -171,6 +173,33 @@ TEST_F(FriendsTest, TheLobbyOpensItAndTheListsAndBadgeFollowTheHost) {
     Tap(Friends->Controls.MenuButtons[0]->Controls.Toggle->GetNode());
     friends = AwaitRows<FriendsItem>(*Friends->Controls.Friends->Controls.Content, 2);
     EXPECT_THAT(World.TakeErrors(), testing::IsEmpty());
+}
+
+// What players named themselves is shown letter for letter: no tag tints it, no slot is filled.
+TEST_F(FriendsTest, NamesAreShownAsTheyAreInTheListsAndTheProfile) {
+    const std::vector<std::string> names = {"<color=red>Ли", "{0} \"Маша\" O'Neil", "王小明的战队长龙"};
+    for (const std::string& name : names) BefriendMe(Other(name));
+    const auto literally = [](const widgets::Text& text, const std::string& name) {
+        const widgets::TextBlock& block = text.Block();
+        std::u32string shown;
+        for (const widgets::TextBlock::Letter& letter : block.Letters) {
+            if (letter.Tint) return false;
+            shown += letter.Code;
+        }
+        return text.GetText() == name && shown == DecodeUtf8(name);
+    };
+    Open(0);
+    const auto rows = AwaitRows<FriendsItem>(*Friends->Controls.Friends->Controls.Content, names.size());
+    std::vector<std::string> shown;
+    for (const auto& row : rows) {
+        EXPECT_TRUE(literally(*row->Controls.NameText, row->Friend.UserName)) << row->Friend.UserName;
+        shown.push_back(row->Controls.NameText->GetText());
+    }
+    EXPECT_THAT(shown, testing::UnorderedElementsAreArray(names));
+    Tap(rows[0]->Controls.NameText->GetNode());
+    const FriendsProfilePage& profile = *Friends->Controls.Profile;
+    ASSERT_TRUE(RunUntil([&] { return Shows(profile.GetNode()); }));
+    EXPECT_TRUE(literally(*profile.Controls.NameText, rows[0]->Friend.UserName));
 }
 
 TEST_F(FriendsTest, DeletingAFriendShowsTheFormerFriendsProfileAndAnEmptyListSaysSo) {
