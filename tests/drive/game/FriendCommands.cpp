@@ -94,6 +94,26 @@ void AwaitRows(Driver& driver, const widgets::Rect& content) {
     if (!driver.RunUntil(filled, 10)) throw Error("The list did not come");
 }
 
+/// A profile from that page: the first friend's, who wears armour, or the last recommended player's.
+void ShowProfile(Driver& driver, size_t menuEntry) {
+    MakeFriends(driver);
+    FriendsScreen& friends = ShowFriends(driver, menuEntry);
+    const widgets::Rect& content =
+        menuEntry == 0 ? *friends.Controls.Friends->Controls.Content : *friends.Controls.Search->Controls.Holder;
+    AwaitRows(driver, content);
+    const auto& rows = content.GetNode().Children();
+    const Node& row = menuEntry == 0 ? *rows.front() : *rows.back();
+    friends.ProfileShow(menuEntry == 0 ? row.Require<FriendsItem>().Friend.UserId
+                                       : row.Require<FriendsSearchItem>().Friend.UserId);
+    const Handle<Node> profile(&friends.Controls.Profile->GetNode());
+    const auto shown = [profile] {
+        if (profile && profile->IsActive()) return true;
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+        return false;
+    };
+    if (!driver.RunUntil(shown, 10)) throw Error("The profile did not come");
+}
+
 void ShowLeaders(Driver& driver, size_t menuEntry) {
     const Handle<LeadersScreen> leaders = Manager().Screens.Leaders.As<LeadersScreen>();
     if (!leaders) throw Error("There are no leaderboards");
@@ -156,22 +176,8 @@ std::vector<ScreenOpener> FriendOpeners() {
          page(1, [](FriendsScreen& s) -> const widgets::Rect& { return *s.Controls.Search->Controls.Holder; }), true},
         {"friends_invites",
          page(2, [](FriendsScreen& s) -> const widgets::Rect& { return *s.Controls.Invites->Controls.Content; }), true},
-        {"friends_profile",
-         [](Driver& driver) {
-             MakeFriends(driver);
-             FriendsScreen& friends = ShowFriends(driver, 0);
-             AwaitRows(driver, *friends.Controls.Friends->Controls.Content);
-             const Node& row = *friends.Controls.Friends->Controls.Content->GetNode().Children().front();
-             friends.ProfileShow(row.Require<FriendsItem>().Friend.UserId);
-             const Handle<Node> profile(&friends.Controls.Profile->GetNode());
-             const auto shown = [profile] {
-                 if (profile && profile->IsActive()) return true;
-                 std::this_thread::sleep_for(std::chrono::microseconds(300));
-                 return false;
-             };
-             if (!driver.RunUntil(shown, 10)) throw Error("The profile did not come");
-         },
-         true},
+        {"friends_profile", [](Driver& driver) { ShowProfile(driver, 0); }, true},
+        {"friends_profile_stranger", [](Driver& driver) { ShowProfile(driver, 1); }, true},
         {"leaders", [](Driver& driver) { ShowLeaders(driver, 0); }},
         {"leaders_players", [](Driver& driver) { ShowLeaders(driver, 1); }},
         {"leaders_clans", [](Driver& driver) { ShowLeaders(driver, 2); }},
