@@ -113,8 +113,9 @@ public:
     Routine ClanUserGetInvites(OnResult<nlohmann::json> callback);
 
     // Friends.
-    Routine FriendCreateInvite(std::string userId);
-    Routine FriendCreateSocialInvite(std::string userId, std::string payload);
+    /// `callback` hears whether the backend answered "OK"; a refusal then is also an error.
+    Routine FriendCreateInvite(std::string userId, OnResult<bool> callback = {});
+    Routine FriendCreateSocialInvite(std::string userId, std::string payload, OnResult<bool> callback = {});
     Routine FriendsList(OnResult<std::vector<UserInfoFriend>> callback);
     Routine FriendRemove(std::string userId, OnResult<bool> callback);
     Routine FriendsPendingList(OnResult<std::vector<UserInfoFriend>> callback);

@@ -279,14 +279,17 @@ Routine Client::ClanUserGetInvites(OnResult<nlohmann::json> callback) {
     co_await DoGet("clan/user_get_invites", Query("token={0}", Token), OnSuccess(callback));
 }
 
-Routine Client::FriendCreateInvite(std::string userId) {
+Routine Client::FriendCreateInvite(std::string userId, OnResult<bool> callback) {
     co_await DoGet("friend/relation_create",
-                   Query("userId={0}&type={1}&token={2}&payload", userId, UserRelationType::FriendRequest, Token));
+                   Query("userId={0}&type={1}&token={2}&payload", userId, UserRelationType::FriendRequest, Token),
+                   callback ? Flag(callback) : OnResponse{});
 }
 
-Routine Client::FriendCreateSocialInvite(std::string userId, std::string payload) {
-    co_await DoGet("friend/relation_create", Query("userId={0}&type={1}&payload={2}&token={3}", userId,
-                                                   UserRelationType::SocialInvite, payload, Token));
+Routine Client::FriendCreateSocialInvite(std::string userId, std::string payload, OnResult<bool> callback) {
+    co_await DoGet(
+        "friend/relation_create",
+        Query("userId={0}&type={1}&payload={2}&token={3}", userId, UserRelationType::SocialInvite, payload, Token),
+        callback ? Flag(callback) : OnResponse{});
 }
 
 Routine Client::FriendsList(OnResult<std::vector<UserInfoFriend>> callback) {

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "drive/game/BankCommands.h"
+#include "drive/game/FriendCommands.h"
 #include "drive/game/ScreenCommands.h"
 #include "drive/game/UpgradeCommands.h"
 #include "engine/scene/Template.h"
@@ -105,6 +106,7 @@ std::vector<ScreenOpener> MakeOpeners() {
         {"upgrade_price", [](Driver& driver) { ShowUpgrade(driver, 2); }, true},
         {"upgrade_done", [](Driver& driver) { ShowUpgrade(driver, 3); }, true},
     };
+    std::ranges::move(FriendOpeners(), std::back_inserter(openers));
     for (const char* what : {"hud", "prewarm", "start", "end", "end_lost", "levelup", "pause", "exit", "death",
                              "status", "peek", "kills"}) {
         openers.push_back(BattleTab(fmt::format("touch team {}", what)));

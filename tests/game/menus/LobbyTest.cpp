@@ -187,6 +187,8 @@ TEST_F(LobbyTest, AnEntryOpensItsScreenOrElseShowsTheSoonBubble) {
     Root().SaveData.PrivacyShown = true;
     Root().Settings.ShowTutorialOnStartUp = false;
     StandInScreen& leaders = StandIn(Manager->Screens.Leaders, "Leaders");
+    // An entry whose screen is missing.
+    Manager->Screens.Friends = nullptr;
     Lobby->Show();
     ASSERT_TRUE(RunUntil([&] { return !Lobby->IsBusy(); }));
     const auto bubbles = [this] { return World.Root().GetComponentsInChildren<SoonController>().size(); };
@@ -197,7 +199,7 @@ TEST_F(LobbyTest, AnEntryOpensItsScreenOrElseShowsTheSoonBubble) {
     leaders.Close();
     World.RunFrames();
 
-    // There is no friends screen in this build, and nothing at all behind the news.
+    // Now no friends screen, and nothing at all behind the news.
     Tap(Lobby->Controls.FriendsButton.GetNode());
     EXPECT_EQ(bubbles(), 1);
     EXPECT_EQ(Manager->Top(), Lobby);

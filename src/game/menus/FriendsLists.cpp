@@ -1,0 +1,212 @@
+#include "game/menus/FriendsLists.h"
+
+#include <algorithm>
+
+#include "engine/base/ScopeGuard.h"
+#include "engine/scene/FieldTable.h"
+#include "game/core/GameController.h"
+#include "game/core/ImageLoader.h"
+#include "game/locale/Locale.h"
+#include "game/menus/FriendsScreen.h"
+
+namespace tarnwick {
+
+TARNWICK_COMPONENT(FriendsItem);
+TARNWICK_COMPONENT(FriendsInviteItem);
+TARNWICK_COMPONENT(FriendsFriendsPage);
+TARNWICK_COMPONENT(FriendsInvitePage);
+
+Handle<ImageLoader> AddPictureLoader(Node& row, widgets::Image& image, const std::string& icon) {
+    ImageLoader& loader = row.AddComponent<ImageLoader>();
+    loader.Image = Handle<widgets::Image>(&image);
+    loader.IconName = icon;
+    return Handle<ImageLoader>(&loader);
+}
+
+Routine LoadPictures(std::vector<Handle<ImageLoader>> loaders) {
+    for (const Handle<ImageLoader>& loader : loaders) {
+        if (loader) co_await loader->LoadImage(true);
+    }
+}
+
+void SortByLevel(std::vector<UserInfoFriend>& friends) {
+    std::ranges::stable_sort(friends, std::ranges::greater{}, &UserInfoFriend::Level);
+}
+
+namespace {
+
+/// Rows go at the end of the frame.
+void DestroyRows(widgets::Rect& content) {
+    for (Node* row : content.GetNode().Children()) row->Destroy();
+}
+
+/// The rows that stay, in their order.
+size_t RowCount(const widgets::Rect& content) {
+    return static_cast<size_t>(
+        std::ranges::count_if(content.GetNode().Children(), [](const Node* row) { return !row->IsBeingDestroyed(); }));
+}
+
+}  // namespace
+
+// The friend row.
+
+void FriendsItem::Init(const UserInfoFriend& shown, FriendsScreen& screen) {
+    Friend = shown;
+    Screen = &screen;
+    Controls.LevelText->SetNumber(Friend.Level);
+    Controls.NameText->SetText(Friend.UserName);
+    Controls.DeleteButtonLabel->SetText(Locale::friend_delete());
+}
+
+void FriendsItem::OnEnable() {
+    ControlsMonoBehavior::OnEnable();
+    if (std::exchange(_init, true)) return;
+    Controls.DeleteButton->OnClick.Add(*this, [this] {
+        if (!Screen) return;
+        Screen->RemoveFriend(Friend.UserId, [row = Handle<FriendsItem>(this)] {
+            if (row) row->GetNode().Destroy();
+        });
+    });
+}
+
+void FriendsItem::OnUpdate() {
+    if (Screen) Controls.DeleteButton->SetInteractable(!Screen->IsBusy);
+}
+
+void FriendsItem::OnPointerClick(const widgets::PointerEvent&) {
+    if (Screen) Screen->ProfileShow(Friend.UserId);
+}
+
+// The invite row.
+
+void FriendsInviteItem::Init(const UserInfoFriend& shown, FriendsScreen& screen) {
+    Friend = shown;
+    Screen = &screen;
+    Controls.LevelText->SetNumber(Friend.Level);
+    Controls.NameText->SetText(Friend.UserName);
+    Controls.AcceptButtonLabel->SetText(Locale::friend_accept());
+    Controls.DeclineButtonLabel->SetText(Locale::friend_decline());
+}
+
+void FriendsInviteItem::OnEnable() {
+    ControlsMonoBehavior::OnEnable();
+    if (std::exchange(_init, true)) return;
+    Controls.AcceptButton->OnClick.Add(*this, [this] { GameController::Instance().StartRoutine(accept()); });
+    Controls.DeclineButton->OnClick.Add(*this, [this] { GameController::Instance().StartRoutine(reject()); });
+}
+
+void FriendsInviteItem::OnUpdate() {
+    if (!Screen) return;
+    Controls.AcceptButton->SetInteractable(!Screen->IsBusy);
+    Controls.DeclineButton->SetInteractable(!Screen->IsBusy);
+}
+
+void FriendsInviteItem::OnPointerClick(const widgets::PointerEvent&) {
+    if (Screen) Screen->ProfileShow(Friend.UserId);
+}
+
+Routine FriendsInviteItem::accept() {
+    return answer(true);
+}
+
+Routine FriendsInviteItem::reject() {
+    return answer(false);
+}
+
+Routine FriendsInviteItem::answer(bool isAccept) {
+    // The row goes when the backend agrees, so what follows must not need it.
+    const Handle<FriendsScreen> screen = Screen;
+    if (!screen) co_return;
+    screen->IsBusy = true;
+    const ScopeGuard idle([screen] {
+        if (screen) screen->IsBusy = false;
+    });
+    // Without a reply nothing changed, so the badge stays as it was.
+    const auto answered = [screen, row = Handle<FriendsInviteItem>(this)](bool ok) {
+        if (!ok) return;
+        if (row) row->GetNode().Destroy();
+        if (!screen) return;
+        screen->IsBusy = false;
+        screen->UpdateState();
+    };
+    Client& client = *GameController::Instance().Client;
+    if (isAccept) {
+        co_await client.FriendPendingAccept(Friend.UserId, answered);
+    } else {
+        co_await client.FriendPendingReject(Friend.UserId, answered);
+    }
+}
+
+// The friends page.
+
+void FriendsFriendsPage::Describe(FieldTable& fields) {
+    FriendsTab::Describe(fields);
+    fields("ItemPrefab", ItemPrefab);
+}
+
+void FriendsFriendsPage::OnEnable() {
+    FriendsTab::OnEnable();
+    if (!Screen) return;
+    Screen->Controls.PageTitle->SetText(Locale::friends());
+    Controls.NoFriendsText->SetText(Locale::friend_no_friends());
+    StartRoutine(UpdateList());
+    OnUpdate();
+}
+
+void FriendsFriendsPage::OnUpdate() {
+    Controls.NoFriendsText.SetActive(loadedOnce && RowCount(*Controls.Content) == 0);
+}
+
+Routine FriendsFriendsPage::UpdateList() {
+    const ScopeGuard loaded([page = Handle<FriendsFriendsPage>(this)] {
+        if (page) page->loadedOnce = true;
+    });
+    DestroyRows(*Controls.Content);
+    std::vector<UserInfoFriend> friends;
+    co_await GameController().Client->FriendsList(
+        [&friends](std::vector<UserInfoFriend> list) { friends = std::move(list); });
+    if (friends.empty()) co_return;
+    SortByLevel(friends);
+    std::vector<Handle<ImageLoader>> loaders;
+    for (const UserInfoFriend& shown : friends) {
+        Node& row = GetWorld().Instantiate(ItemPrefab, &Controls.Content->GetNode());
+        FriendsItem& item = row.Require<FriendsItem>();
+        item.Init(shown, *Screen);
+        loaders.push_back(AddPictureLoader(row, *item.Controls.PlayerImage, shown.Icon));
+    }
+    co_await LoadPictures(std::move(loaders));
+}
+
+// The invites page.
+
+void FriendsInvitePage::Describe(FieldTable& fields) {
+    FriendsTab::Describe(fields);
+    fields("ItemPrefab", ItemPrefab);
+}
+
+void FriendsInvitePage::OnEnable() {
+    FriendsTab::OnEnable();
+    if (!Screen) return;
+    Controls.Header->SetText(Locale::friend_invites());
+    Screen->Controls.PageTitle->SetText(Locale::invites());
+    StartRoutine(UpdateList());
+}
+
+Routine FriendsInvitePage::UpdateList() {
+    DestroyRows(*Controls.Content);
+    std::vector<UserInfoFriend> invites;
+    co_await GameController().Client->FriendsPendingList(
+        [&invites](std::vector<UserInfoFriend> list) { invites = std::move(list); });
+    if (invites.empty()) co_return;
+    SortByLevel(invites);
+    std::vector<Handle<ImageLoader>> loaders;
+    for (const UserInfoFriend& shown : invites) {
+        Node& row = GetWorld().Instantiate(ItemPrefab, &Controls.Content->GetNode());
+        FriendsInviteItem& item = row.Require<FriendsInviteItem>();
+        item.Init(shown, *Screen);
+        loaders.push_back(AddPictureLoader(row, *item.Controls.Pic, shown.Icon));
+    }
+    co_await LoadPictures(std::move(loaders));
+}
+
+}  // namespace tarnwick
