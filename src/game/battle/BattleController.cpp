@@ -25,6 +25,10 @@ void BattleController::Describe(FieldTable& fields) {
     fields("ControlsToScale", ControlsToScale);
     fields("NetworkUITemplate", NetworkUITemplate);
     fields("NetworkUIHolder", NetworkUIHolder);
+    fields("PointTemplate", PointTemplate);
+    fields("FlagPedestalTemplate", FlagPedestalTemplate);
+    fields("PointMarkerTemplate", PointMarkerTemplate);
+    fields("FlagMarkerTemplate", FlagMarkerTemplate);
     fields("GrenadeDynamicFriction", GrenadeDynamicFriction);
     fields("GrenadeStaticFriction", GrenadeStaticFriction);
     fields("GrenadeForce", GrenadeForce);
@@ -224,7 +228,12 @@ Routine BattleController::loadMap() {
     };
     _spawnPoints = activeChildren(rootOf(InterestPointType::Spawn, true));
     if (ModeInfo.IsTeamMode()) _spawnPointsOther = activeChildren(rootOf(InterestPointType::SpawnOther, true));
-    // Capture points, flags and pickups are the arena's own objects; the battle only needs their places here.
+    Points.clear();
+    FlagPedestals.clear();
+    Flags.clear();
+    if (ModeInfo.Mode == BattleMode::CapturePoint) CreatePoints(*rootOf(InterestPointType::CapturePoint, true));
+    if (ModeInfo.Mode == BattleMode::CaptureFlag) CreateFlags(*rootOf(InterestPointType::Flag, true));
+    // Pickups are the arena's own objects.
     PlayBox = layout->PlayBox;
     if (PlayBox) PlayBox->IsTrigger = true;
     co_return;

@@ -50,6 +50,7 @@ public:
         Control<Node> Teams{this, "top center/teams"};
         Control<Node> Ranks{this, "top center/ranks"};
         Control<Node> ActionHolder{this, "action holder"};
+        Control<Node> ObjectiveMarkers{this, "objective markers"};
         Control<widgets::Text> PrewarmText{this, "prewarm text"};
         Control<widgets::Text> ToBattleText{this, "to battle text"};
         Control<widgets::Text> SniperText{this, "sniper text"};
