@@ -33,7 +33,7 @@ Node& ObjectiveNode(const BattleController& battle, const std::string& kind, int
 }  // namespace
 
 /// objective goto point|flag|pedestal N [DX DZ]: puts the local avatar's feet on that objective, or that far beside
-/// it. objective leave: puts it 8 m away from every objective, on the own spawn point.
+/// it; objective look ... the same, looking at the objective. objective leave: back to one of the own spawn points.
 DRIVER_COMMAND(objective) {
     if (!BattleController::Instance || !BattleController::Instance->PlayerController) {
         throw Error("There is no local avatar");
@@ -41,17 +41,22 @@ DRIVER_COMMAND(objective) {
     BattleController& battle = *BattleController::Instance;
     PlayerController& avatar = *battle.PlayerController;
     const std::string verb = arguments.Word();
-    if (verb == "goto") {
+    if (verb == "goto" || verb == "look") {
         const std::string kind = arguments.Word();
         const int index = static_cast<int>(arguments.Number());
         float dx = 0, dz = 0;
         std::istringstream(arguments.Rest()) >> dx >> dz;
         Node& target = ObjectiveNode(battle, kind, index);
         avatar.Teleport(target.Position() + Vector3{dx, 0.1f, dz});
+        if (verb == "look") {
+            // The view turns within the body, so the body faces the world's z first.
+            avatar.GetNode().SetLocalRotation({});
+            avatar.Face(target.Position() + kUp);
+        }
     } else if (verb == "leave") {
         battle.MovePlayerOnRespawn(avatar.GetNode());
     } else {
-        throw Error("objective goto|leave");
+        throw Error("objective goto|look|leave");
     }
     return {};
 }
