@@ -12,12 +12,13 @@
 
 namespace tarnwick {
 
+// Objective credits and team points come from the master alone, which decides the capture points and flags.
 TARNWICK_REMOTE_CALL(BattleController, RegisterKillEventRPC, Anyone);
 TARNWICK_REMOTE_CALL(BattleController, RegisterAssist, Anyone);
-TARNWICK_REMOTE_CALL(BattleController, RegisterPointEventRPC, Anyone);
-TARNWICK_REMOTE_CALL(BattleController, RegisterTeamPointPointsRPC, Anyone);
-TARNWICK_REMOTE_CALL(BattleController, RegisterFlagCaptureEventRPC, Anyone);
-TARNWICK_REMOTE_CALL(BattleController, RegisterFlagEventRPC, Anyone);
+TARNWICK_REMOTE_CALL(BattleController, RegisterPointEventRPC, Master);
+TARNWICK_REMOTE_CALL(BattleController, RegisterTeamPointPointsRPC, Master);
+TARNWICK_REMOTE_CALL(BattleController, RegisterFlagCaptureEventRPC, Master);
+TARNWICK_REMOTE_CALL(BattleController, RegisterFlagEventRPC, Master);
 TARNWICK_REMOTE_CALL(BattleController, RegisterFlagAssistEventRPC, Anyone);
 
 void BattleController::OnUpdate() {

@@ -182,6 +182,9 @@ protected:
 };
 
 TEST_F(FlagRoomTest, TheMasterTakesEachRequestOnlyFromThePlayerItConcerns) {
+    // Team points that only the master gives.
+    Peer->Call(BattleController::kViewId, "RegisterFlagCaptureEventRPC", net::Target::Master, {2});
+    Peer->Call(BattleController::kViewId, "RegisterTeamPointPointsRPC", net::Target::Master, {2, 500});
     FromPeer("AttachToPlayerRPC", {1});  // for another player
     FromPeer("DropRPC", {});             // the master's own
     FromPeer("ReturnToBaseRPC", {});
