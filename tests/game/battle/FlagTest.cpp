@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 
+#include "engine/physics/Collider.h"
 #include "engine/room/NetworkView.h"
+#include "game/avatar/NetworkPlayerController.h"
+#include "game/avatar/PlayerController.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattlePlayerModel.h"
 #include "game/battle/Flag.h"
@@ -224,6 +227,35 @@ TEST_F(FlagRoomTest, ATeammateReturnsOnlyADroppedFlagOfItsTeam) {
     FromPeer("ReturnByTeammateRPC", {});
     ASSERT_TRUE(PumpUntil([&] { return Peer->HasHeard("RegisterFlagEventRPC 1"); }));
     EXPECT_EQ(Flag->State, FlagState::Base);
+    static_cast<void>(World.TakeErrors());
+}
+
+TEST_F(FlagRoomTest, TheMasterDropsADeadCarriersFlagAndSendsHomeOneThatLeftThePlayArea) {
+    // The master's own avatar, the peer's puppet, and a play area 40 m wide.
+    Node& local = World.Instantiate(World.Content()->Get<Template>("Male player"));
+    local.Require<net::NetworkView>().SetViewId(1001);
+    BattleController::Seams.InitLocalAvatar(local, Battle->PlayerModel);
+    Node& puppet = World.Instantiate(World.Content()->Get<Template>("Male"), Vector3{5, 0, 5}, Quaternion{});
+    static_cast<void>(puppet.Require<NetworkPlayerController>().Init(2));
+    Node& area = World.CreateNode("play box");
+    Battle->PlayBox = area.AddComponent<physics::BoxCollider>();
+    Battle->PlayBox->Size = Vector3{40};
+
+    ASSERT_TRUE(Flag->ApplyAttach(2));
+    World.RunFrames();
+    const Node& holder = *puppet.Require<NetworkPlayerController>().FlagHolder;
+    EXPECT_LT(glm::distance(Flag->GetNode().Position(), holder.Position()), 0.01f);
+
+    puppet.SetPosition({30, 0, 5});
+    ASSERT_TRUE(PumpUntil([&] { return Flag->State == FlagState::Base; }));
+    EXPECT_EQ(Flag->GetNode().Position(), Flag->Pedestal->FlagHolder->Position());
+
+    puppet.SetPosition({5, 0, 5});
+    ASSERT_TRUE(Flag->ApplyAttach(2));
+    World.RunFrames();
+    Battle->PlayerModels[2]->State = PlayerGameState::Dead;
+    ASSERT_TRUE(PumpUntil([&] { return Flag->State == FlagState::Dropped; }));
+    EXPECT_LT(glm::distance(Flag->GetNode().Position(), holder.Position()), 0.5f);
     static_cast<void>(World.TakeErrors());
 }
 
