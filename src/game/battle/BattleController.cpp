@@ -27,8 +27,8 @@ void BattleController::Describe(FieldTable& fields) {
     fields("NetworkUIHolder", NetworkUIHolder);
     fields("PointTemplate", PointTemplate);
     fields("FlagPedestalTemplate", FlagPedestalTemplate);
-    fields("PointMarkerTemplate", PointMarkerTemplate);
-    fields("FlagMarkerTemplate", FlagMarkerTemplate);
+    fields("PointUITemplate", PointUITemplate);
+    fields("FlagUITemplate", FlagUITemplate);
     fields("GrenadeDynamicFriction", GrenadeDynamicFriction);
     fields("GrenadeStaticFriction", GrenadeStaticFriction);
     fields("GrenadeForce", GrenadeForce);

@@ -106,7 +106,7 @@ public:
     std::vector<Handle<Node>> ControlsToScale;
     TemplateRef NetworkUITemplate;
     Handle<Node> NetworkUIHolder;
-    TemplateRef PointTemplate, FlagPedestalTemplate, PointMarkerTemplate, FlagMarkerTemplate;
+    TemplateRef PointTemplate, FlagPedestalTemplate, PointUITemplate, FlagUITemplate;
     float GrenadeDynamicFriction = 10, GrenadeStaticFriction = 0.6f, GrenadeForce = 15, GrenadeMove = 0.5f,
           GrenadeAngle = 20;
 

@@ -48,14 +48,14 @@ void BattleController::CreateObjectiveMarkers() {
     if (!layer) return;
     PointBlackUIPosition = layer->Find("anchor");
     for (const Handle<PointController>& point : Points) {
-        if (!point || point->UIController || !PointMarkerTemplate) continue;
-        Node& marker = GetWorld().Instantiate(PointMarkerTemplate, layer);
+        if (!point || point->UIController || !PointUITemplate) continue;
+        Node& marker = GetWorld().Instantiate(PointUITemplate, layer);
         point->UIController = marker.Require<PointUIController>();
         point->UIController->PointController = point;
     }
     for (const Handle<FlagController>& flag : Flags) {
-        if (!flag || flag->UIController || !FlagMarkerTemplate) continue;
-        Node& marker = GetWorld().Instantiate(FlagMarkerTemplate, layer);
+        if (!flag || flag->UIController || !FlagUITemplate) continue;
+        Node& marker = GetWorld().Instantiate(FlagUITemplate, layer);
         flag->UIController = marker.Require<FlagUIController>();
         flag->UIController->FlagController = flag;
     }
