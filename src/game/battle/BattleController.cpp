@@ -6,6 +6,7 @@
 #include "engine/scene/FieldTable.h"
 #include "engine/widgets/Canvas.h"
 #include "game/battle/MapInfoController.h"
+#include "game/battle/PickupController.h"
 #include "game/battle/RealtimeClient.h"
 #include "game/core/AssetManager.h"
 #include "game/core/GameController.h"
@@ -24,6 +25,7 @@ void BattleController::Describe(FieldTable& fields) {
     fields("ControlsToAlpha", ControlsToAlpha);
     fields("ControlsToScale", ControlsToScale);
     fields("NetworkUITemplate", NetworkUITemplate);
+    fields("PickupTemplates", PickupTemplates);
     fields("NetworkUIHolder", NetworkUIHolder);
     fields("PointTemplate", PointTemplate);
     fields("FlagPedestalTemplate", FlagPedestalTemplate);
@@ -233,9 +235,9 @@ Routine BattleController::loadMap() {
     Flags.clear();
     if (ModeInfo.Mode == BattleMode::CapturePoint) CreatePoints(*rootOf(InterestPointType::CapturePoint, true));
     if (ModeInfo.Mode == BattleMode::CaptureFlag) CreateFlags(*rootOf(InterestPointType::Flag, true));
-    // Pickups are the arena's own objects.
     PlayBox = layout->PlayBox;
     if (PlayBox) PlayBox->IsTrigger = true;
+    Pickups = LayOutPickups(GetWorld(), *data, PickupTemplates);
     co_return;
 }
 

@@ -31,6 +31,7 @@ class BasePlayerController;
 class FlagController;
 class FlagPedestalController;
 class PlayerController;
+class PickupController;
 class PointController;
 class RealtimeClient;
 
@@ -105,6 +106,8 @@ public:
     std::vector<Handle<widgets::CanvasGroup>> ControlsToAlpha;
     std::vector<Handle<Node>> ControlsToScale;
     TemplateRef NetworkUITemplate;
+    /// One for each kind of pickup at least, when the map has points of that kind.
+    std::vector<TemplateRef> PickupTemplates;
     Handle<Node> NetworkUIHolder;
     TemplateRef PointTemplate, FlagPedestalTemplate, PointUITemplate, FlagUITemplate;
     float GrenadeDynamicFriction = 10, GrenadeStaticFriction = 0.6f, GrenadeForce = 15, GrenadeMove = 0.5f,
@@ -126,6 +129,8 @@ public:
     BattleTeamsModel Teams;
     BattlePlayerModelPtr PlayerModel;
     Handle<physics::BoxCollider> PlayBox;
+    /// In the order of their view ids.
+    std::vector<Handle<PickupController>> Pickups;
     double PrewarmTimerStart = 0;
     double SpawnedTime = 0;
     bool IsShooting = false, IsJumping = false, IsReloading = false, IsAiming = false;
