@@ -1,6 +1,6 @@
-"""CapturePoint and CaptureFlag rounds between separate clients, played through to the reward. In each, the master is
-killed in the middle of the round and the next one carries on; every remaining client agrees on the objectives, the
-team points and the records."""
+"""CapturePoint (on Citadel) and CaptureFlag (on Gull Harbour) rounds between separate clients, played through to the
+reward. In each, the master is killed in the middle of the round and the next one carries on; every remaining client
+agrees on the objectives, the team points and the records."""
 
 import sys
 import time
@@ -30,13 +30,13 @@ def team_points(state):
 
 
 class Objectives(unittest.TestCase):
-    def join(self, host, mode, names):
+    def join(self, host, mode, map_id, names):
         """The first client is the master; the others join its warm-up and the round starts."""
         clients = [host.client(name) for name in names]
-        clients[0].run(f"battle start {mode}")
+        clients[0].run(f"battle start {mode} {map_id}")
         self.assertTrue(clients[0].until(warmed_up, what="warm-up")["master"])
         for client in clients[1:]:
-            client.run(f"battle start {mode}")
+            client.run(f"battle start {mode} {map_id}")
             client.until(lambda s: s.get("player_state") in ("Entered", "Joined"), what="its entering")
         actors = [client.until(in_round, seconds=90, what="round")["actor"] for client in clients]
         known = lambda s: len(s["players"]) == len(clients) and all(p["team"] in (1, 2) for p in s["players"])
@@ -67,7 +67,7 @@ class Objectives(unittest.TestCase):
     def test_capture_point_round(self):
         tweaks = [f"constants.CapturePointVictoryPoints.value={VICTORY_POINTS}"]
         with BattleHost(duration=POINT_ROUND_SECONDS, tweaks=tweaks) as host:
-            (a, b, c), (actor_a, actor_b, actor_c), teams = self.join(host, "CapturePoint", "abc")
+            (a, b, c), (actor_a, actor_b, actor_c), teams = self.join(host, "CapturePoint", "citadel", "abc")
             started = time.monotonic()
             self.assertEqual([teams[actor_a], teams[actor_b], teams[actor_c]], [1, 2, 1])
             for state in (a.state(), b.state(), c.state()):
@@ -113,7 +113,7 @@ class Objectives(unittest.TestCase):
 
     def test_capture_flag_round(self):
         with BattleHost(duration=FLAG_ROUND_SECONDS) as host:
-            clients, actors, teams = self.join(host, "CaptureFlag", "abcd")
+            clients, actors, teams = self.join(host, "CaptureFlag", "harbour", "abcd")
             a, b, c, d = clients
             actor_a, actor_b, actor_c, actor_d = actors
             self.assertEqual([teams[actor] for actor in actors], [1, 2, 1, 2])
