@@ -27,6 +27,10 @@ void BattleController::Describe(FieldTable& fields) {
     fields("NetworkUITemplate", NetworkUITemplate);
     fields("PickupTemplates", PickupTemplates);
     fields("NetworkUIHolder", NetworkUIHolder);
+    fields("PointTemplate", PointTemplate);
+    fields("FlagPedestalTemplate", FlagPedestalTemplate);
+    fields("PointUITemplate", PointUITemplate);
+    fields("FlagUITemplate", FlagUITemplate);
     fields("GrenadeDynamicFriction", GrenadeDynamicFriction);
     fields("GrenadeStaticFriction", GrenadeStaticFriction);
     fields("GrenadeForce", GrenadeForce);
@@ -226,7 +230,11 @@ Routine BattleController::loadMap() {
     };
     _spawnPoints = activeChildren(rootOf(InterestPointType::Spawn, true));
     if (ModeInfo.IsTeamMode()) _spawnPointsOther = activeChildren(rootOf(InterestPointType::SpawnOther, true));
-    // Capture points, flags and pickups are the arena's own objects; the battle only needs their places here.
+    Points.clear();
+    FlagPedestals.clear();
+    Flags.clear();
+    if (ModeInfo.Mode == BattleMode::CapturePoint) CreatePoints(*rootOf(InterestPointType::CapturePoint, true));
+    if (ModeInfo.Mode == BattleMode::CaptureFlag) CreateFlags(*rootOf(InterestPointType::Flag, true));
     PlayBox = layout->PlayBox;
     if (PlayBox) PlayBox->IsTrigger = true;
     Pickups = LayOutPickups(GetWorld(), *data, PickupTemplates);

@@ -28,8 +28,11 @@ class CanvasGroup;
 }
 struct InventoryItem;
 class BasePlayerController;
+class FlagController;
+class FlagPedestalController;
 class PlayerController;
 class PickupController;
+class PointController;
 class RealtimeClient;
 
 /// A player that announced its entering: who, in which skin, under which name, with which avatar view.
@@ -63,6 +66,9 @@ struct BattleSeams {
     /// The local avatar's actions that the battle object's input asks for.
     std::function<void()> Shoot, Reload, ThrowGrenade, UseMedkit, DieAlone;
     std::function<void(ItemSlot)> LoadWeaponInSlot;
+    /// The HUD's layer for the markers of capture points and flags; its child "anchor" is the fixed place of the
+    /// marker of the objective that the local player stands on or carries.
+    std::function<Handle<Node>()> ObjectiveMarkers;
 };
 
 /// The battle object, one per battle scene, reached through Instance.
@@ -71,7 +77,8 @@ struct BattleSeams {
 /// spawn points, and speaks to the room through the remote calls on its view (id 1). The master client alone writes
 /// the room properties; every client writes only its own record. Its topics have a file each: BattleController
 /// (set-up), _Round (round state and the master's start), _Spawn (joining, entering, spawning, leaving), _Report
-/// (round end, report and reward) and _Services (the per-frame update and the relays).
+/// (round end, report and reward), _Services (the per-frame update and the relays), _Points (capture points) and
+/// _Flags (flags and their pedestals).
 class BattleController : public Component {
 public:
     static constexpr double RespawnDelay = 15;
@@ -104,6 +111,7 @@ public:
     /// One for each kind of pickup at least, when the map has points of that kind.
     std::vector<TemplateRef> PickupTemplates;
     Handle<Node> NetworkUIHolder;
+    TemplateRef PointTemplate, FlagPedestalTemplate, PointUITemplate, FlagUITemplate;
     float GrenadeDynamicFriction = 10, GrenadeStaticFriction = 0.6f, GrenadeForce = 15, GrenadeMove = 0.5f,
           GrenadeAngle = 20;
 
@@ -128,6 +136,12 @@ public:
     double PrewarmTimerStart = 0;
     double SpawnedTime = 0;
     bool IsShooting = false, IsJumping = false, IsReloading = false, IsAiming = false;
+    /// The map's capture points in CapturePoint, its two flags and their pedestals in CaptureFlag; empty otherwise.
+    std::vector<Handle<PointController>> Points;
+    std::vector<Handle<FlagPedestalController>> FlagPedestals;
+    std::vector<Handle<FlagController>> Flags;
+    /// Where the marker of the point that the local player stands on, or of the flag it carries, goes.
+    Handle<Node> PointBlackUIPosition;
 
     PlayerNetworkState State() const { return _state; }
     void SetState(PlayerNetworkState value);
@@ -202,6 +216,9 @@ public:
     /// The flag assists that a death earns in capture-the-flag; nothing while the map has no flags.
     void SendFlagAssistsFor(const BattlePlayerModel& dead, const BattlePlayerModel& killer);
     void ResetMap();
+    /// A marker on the HUD for each capture point and flag that has none; when the local avatar spawns.
+    void CreateObjectiveMarkers();
+    bool IsInPlayBox(Vector3 position) const;
     static BattlePlayerModelPtr PlayerModelGet(int actorId);
     static Handle<BasePlayerController> PlayerControllerGet(int actorId);
     /// Whether a capture point reports the player as capturing; false while the map has none.
@@ -252,7 +269,9 @@ private:
     /// The round-end test of the frame; true when the rest of the frame is to be skipped.
     bool CheckRoundEnd();
     void UpdateTimeLeft();
-    bool IsInPlayBox(Vector3 position) const;
+    /// The map's objectives of the mode, on the interest points under `root`.
+    void CreatePoints(Node& root);
+    void CreateFlags(Node& root);
 
     /// Null outside a room.
     const net::Properties* CurrentRoomProperties() const;

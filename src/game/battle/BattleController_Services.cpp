@@ -12,12 +12,13 @@
 
 namespace tarnwick {
 
+// Objective credits and team points come from the master alone, which decides the capture points and flags.
 TARNWICK_REMOTE_CALL(BattleController, RegisterKillEventRPC, Anyone);
 TARNWICK_REMOTE_CALL(BattleController, RegisterAssist, Anyone);
-TARNWICK_REMOTE_CALL(BattleController, RegisterPointEventRPC, Anyone);
-TARNWICK_REMOTE_CALL(BattleController, RegisterTeamPointPointsRPC, Anyone);
-TARNWICK_REMOTE_CALL(BattleController, RegisterFlagCaptureEventRPC, Anyone);
-TARNWICK_REMOTE_CALL(BattleController, RegisterFlagEventRPC, Anyone);
+TARNWICK_REMOTE_CALL(BattleController, RegisterPointEventRPC, Master);
+TARNWICK_REMOTE_CALL(BattleController, RegisterTeamPointPointsRPC, Master);
+TARNWICK_REMOTE_CALL(BattleController, RegisterFlagCaptureEventRPC, Master);
+TARNWICK_REMOTE_CALL(BattleController, RegisterFlagEventRPC, Master);
 TARNWICK_REMOTE_CALL(BattleController, RegisterFlagAssistEventRPC, Anyone);
 
 void BattleController::OnUpdate() {
@@ -209,18 +210,6 @@ void BattleController::SendFlagAssistsEvent(int teamId, int actorId) {
     _networkView->Call("RegisterFlagAssistEventRPC", net::Target::All, teamId, actorId);
 }
 
-void BattleController::RegisterFlagAssistEventRPC(int, int) {
-    // The flags are the arena's objects; a map without them has nobody to credit.
-}
-
-void BattleController::SendFlagAssistsFor(const BattlePlayerModel&, const BattlePlayerModel&) {
-    // Without flags on the map no flag is carried, so no death earns a flag assist.
-}
-
-void BattleController::ResetMap() {
-    // Capture points and flags reset themselves through the arena's objects; the battle map has none of its own.
-}
-
 BattlePlayerModelPtr BattleController::PlayerModelGet(int actorId) {
     if (!Instance) return nullptr;
     if (Instance->PlayerModel && Instance->PlayerModel->ActorId == actorId) return Instance->PlayerModel;
@@ -235,10 +224,6 @@ Handle<BasePlayerController> BattleController::PlayerControllerGet(int actorId) 
     if (!Instance) return {};
     const auto found = Instance->PlayerControllers.find(actorId);
     return found != Instance->PlayerControllers.end() ? found->second : Handle<BasePlayerController>();
-}
-
-bool BattleController::IsPlayerCapturing(int) {
-    return false;
 }
 
 }  // namespace tarnwick

@@ -154,6 +154,7 @@ void BattleController::SpawnLocalPlayer(Node* player) {
     if (!_realtimeClient || !_realtimeClient->Joined) throw Error("The local avatar spawns outside the room");
     if (Seams.InitLocalAvatar) Seams.InitLocalAvatar(node, PlayerModel);
     if (Seams.UpdateWeaponButtons) Seams.UpdateWeaponButtons();
+    CreateObjectiveMarkers();
     if (const Handle<net::NetworkView> view = node.GetComponent<net::NetworkView>();
         view && view->ViewId() != _viewId) {
         view->SetViewId(_viewId);

@@ -52,6 +52,7 @@ public:
         Control<Node> Teams{this, "top center/teams"};
         Control<Node> Ranks{this, "top center/ranks"};
         Control<Node> ActionHolder{this, "action holder"};
+        Control<Node> ObjectiveMarkers{this, "objective markers"};
         Control<widgets::Text> PrewarmText{this, "prewarm text"};
         Control<widgets::Image> PrewarmImage{this, "prewarm image"};
         Control<Node> CountDownStartHolder{this, "count down start holder"};

@@ -74,6 +74,10 @@ void ConnectBattleScreen() {
         const Handle<BattleScreen> kept = CurrentBattleScreen();
         if (kept) kept->Controls.InGameTab->UpdateWeaponButtons();
     };
+    seams.ObjectiveMarkers = []() -> Handle<Node> {
+        const Handle<BattleScreen> kept = CurrentBattleScreen();
+        return kept ? Handle<Node>(kept->Controls.InGameTab->Controls.ObjectiveMarkers.GetNode()) : Handle<Node>();
+    };
     seams.DuelSetItems = [] {
         const Handle<BattleScreen> kept = CurrentBattleScreen();
         if (kept) kept->Controls.DuelTab->SetItems();
