@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "drive/game/BankCommands.h"
+#include "drive/game/ClanCommands.h"
 #include "drive/game/ScreenCommands.h"
 #include "engine/scene/Template.h"
 #include "engine/widgets/Text.h"
@@ -100,6 +101,10 @@ std::vector<ScreenOpener> MakeOpeners() {
         {"tutor", [](Driver&) { Manager().Screens.Tutor->Show(); }},
         {"arsenal", [](Driver&) { Manager().Screens.Arsenal->Show(); }, true},
     };
+    for (const char* page : {"search", "top", "create", "invites", "profile", "my_owner", "my_member", "edit"}) {
+        openers.push_back(
+            {fmt::format("clans_{}", page), [page](Driver& driver) { ShowClanPage(driver, page); }, true});
+    }
     for (const char* what : {"hud", "prewarm", "start", "end", "end_lost", "levelup", "pause", "exit", "death",
                              "status", "peek", "kills"}) {
         openers.push_back(BattleTab(fmt::format("touch team {}", what)));
