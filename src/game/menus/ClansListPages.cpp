@@ -223,6 +223,25 @@ void ClansInvitesPage::OnEnable() {
     if (GameController().GetNode().IsActiveInHierarchy()) UpdateState();
 }
 
+std::vector<std::pair<std::string, Clan>> ClansInvitesPage::Invitations(const nlohmann::json& reply) {
+    std::vector<std::pair<std::string, Clan>> invitations;
+    if (!reply.is_object()) return invitations;
+    const auto relations = reply.find("relations"), clans = reply.find("clans");
+    if (relations == reply.end() || clans == reply.end() || !relations->is_array() || !clans->is_array()) {
+        return invitations;
+    }
+    for (size_t i = 0; i < std::min(relations->size(), clans->size()); ++i) {
+        const nlohmann::json &relation = (*relations)[i], &clan = (*clans)[i];
+        if (!relation.is_string() || !clan.is_object()) continue;
+        try {
+            invitations.emplace_back(relation.get<std::string>(), FromJsonTree<Clan>(clan));
+        } catch (const std::exception&) {
+            // A clan that cannot be read is one invitation less.
+        }
+    }
+    return invitations;
+}
+
 void ClansInvitesPage::UpdateState() {
     GameController().StartRoutine(loadInvites());
 }
@@ -231,22 +250,15 @@ Routine ClansInvitesPage::loadInvites() {
     Empty(Controls.TopHolder->GetNode());
     Received<nlohmann::json> reply;
     co_await GameController().Client->ClanUserGetInvites(reply);
-    if (!reply || !reply->is_object()) co_return;
-    const auto relations = reply->value("relations", nlohmann::json::array());
-    const auto clans = reply->value("clans", nlohmann::json::array());
-    if (!relations.is_array() || !clans.is_array()) co_return;
+    if (!reply) co_return;
     const Handle<ClansInvitesPage> page(this);
     const Handle<ClansScreen> screen = Screen;
     const auto callback = [page, screen] {
         if (screen) screen->UpdateState(true);
         if (page) page->UpdateState();
     };
-    // Paired by place: an invitation without its clan, or a clan without its invitation, is left out.
-    const size_t pairs = std::min(relations.size(), clans.size());
-    for (size_t i = 0; i < pairs; ++i) {
-        if (!relations[i].is_string() || !clans[i].is_object()) continue;
-        MakeRow(*Screen, Controls.TopHolder->GetNode())
-            .InitFromInvites(*Screen, relations[i].get<std::string>(), FromJsonTree<Clan>(clans[i]), callback);
+    for (const auto& [relationId, clan] : Invitations(*reply)) {
+        MakeRow(*Screen, Controls.TopHolder->GetNode()).InitFromInvites(*Screen, relationId, clan, callback);
     }
 }
 

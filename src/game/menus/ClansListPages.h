@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/widgets/Pointer.h"
 #include "engine/widgets/Widgets.h"
 #include "game/backend/SocialRecords.h"
@@ -122,6 +124,9 @@ public:
 
     /// Fills the list again, on the root object.
     void UpdateState();
+    /// The invitations of a "clan/user_get_invites" reply, each with its clan, paired by place. What has no partner,
+    /// or is not what it should be, is left out.
+    static std::vector<std::pair<std::string, Clan>> Invitations(const nlohmann::json& reply);
     Routine loadInvites();
 
 protected:

@@ -85,6 +85,7 @@ void ClansPlayerItem::Set(std::string memberId, int number, int level, std::stri
     userName = std::move(name);
     Controls.NumberText->SetNumber(number);
     Controls.LevelText->SetNumber(level);
+    if (Controls.LevelBack) Controls.LevelBack.SetActive(true);
     Controls.NameText->SetText(userName);
     Controls.NameText->SetColor(isOwner ? *Color::Parse(kOwnerColor) : Colors::White);
     Controls.RightText->SetNumber(medals);
@@ -97,6 +98,7 @@ void ClansPlayerItem::Set(std::string memberId, int number, int level, std::stri
 void ClansPlayerItem::SetNull() {
     Controls.NumberText->SetText("");
     Controls.LevelText->SetText("");
+    if (Controls.LevelBack) Controls.LevelBack.SetActive(false);
     Controls.NameText->SetText(ClansMyPage::kEmptyPlace);
     Controls.NameText->SetColor(Colors::White);
     Controls.RightText->SetText(ClansMyPage::kEmptyPlace);

@@ -54,6 +54,8 @@ public:
         Control<widgets::Text> NumberText{this, "left/number text"};
         Control<widgets::Button> KickButton{this, "right/kick button"};
         Control<widgets::Text> KickButtonLabel{this, "right/kick button/label"};
+        /// Behind the level, on a place with a member.
+        OptionalControl<Node> LevelBack{this, "left/level back"};
     } Controls;
     ControlsRecord& GetControls() override { return Controls; }
 

@@ -86,13 +86,14 @@ void ClansScreen::OnEnable() {
     }
     InitExecute([this] { Controls.CloseButton->OnClick.Add(*this, [this] { Close(); }); });
     ProfileSet(false);
+    // Cleared before the page starts its own request, whose flag then holds until that request ends.
+    IsBusy = false;
     const bool hasClan = GameController().Character && Player().Clan;
     if (hasClan) {
         SelectPage([](ClansScreen& screen) -> Node& { return screen.Controls.MyPage->GetNode(); });
     } else {
         SelectPage([](ClansScreen& screen) -> Node& { return screen.Controls.SearchPage->GetNode(); });
     }
-    IsBusy = false;
     UpdateState(false);
 }
 
