@@ -54,6 +54,8 @@ ClansScreenItem::SpriteRef ClansScreenItem::Sprite(std::string_view name) const 
 void ClansScreenItem::InitCommon(const Clan& shown, ClansScreen& clansScreen) {
     screen = &clansScreen;
     clan = shown;
+    // Named for its clan, so that a row can be found by what it shows.
+    GetNode().Name = "clan " + clan.Id;
     Controls.Pic->SetSprite(ClansScreen::ClanIcon(clan.IconIndex));
     Controls.TopMiddleText->SetText(clan.Name);
     Controls.BottomMiddleText->SetText(clan.Description);

@@ -81,6 +81,7 @@ void ClansPlayerItem::Set(std::string memberId, int number, int level, std::stri
                           bool allowKick, ClansScreen& clansScreen, std::string skin) {
     screen = &clansScreen;
     id = std::move(memberId);
+    GetNode().Name = "member " + id;
     activeSkin = std::move(skin);
     userName = std::move(name);
     Controls.NumberText->SetNumber(number);
@@ -96,6 +97,8 @@ void ClansPlayerItem::Set(std::string memberId, int number, int level, std::stri
 }
 
 void ClansPlayerItem::SetNull() {
+    id.clear();
+    GetNode().Name = "place";
     Controls.NumberText->SetText("");
     Controls.LevelText->SetText("");
     if (Controls.LevelBack) Controls.LevelBack.SetActive(false);
@@ -113,6 +116,7 @@ void ClansInviteItem::Init(int level, std::string name, std::string playerId, st
                            ClansScreen& clansScreen) {
     screen = &clansScreen;
     relationId = std::move(relation);
+    GetNode().Name = "request " + playerId;
     Controls.LevelText->SetNumber(level);
     Controls.NameText->SetText(name);
     Controls.StatusText->SetText(fmt::format("id: {}", playerId));

@@ -8,7 +8,11 @@
 #include "game/core/Config.h"
 #include "game/core/GameController.h"
 #include "game/menus/ClansScreen.h"
+#include "game/ui/BadgeController.h"
+#include "game/menus/LobbyScreen.h"
+#include "game/ui/PopupScreen.h"
 #include "game/ui/ScreenManager.h"
+#include "game/ui/ToastController.h"
 #include "support/ApiPlayer.h"
 
 namespace tarnwick::drive {
@@ -184,6 +188,61 @@ void ShowClanPage(Driver& driver, std::string_view page) {
 DRIVER_COMMAND(clans) {
     ShowClanPage(driver, arguments.Rest());
     return {};
+}
+
+/// clan_invite PLAYER_ID: invites that player into the signed-in player's clan, as the friends screen does.
+DRIVER_COMMAND(clan_invite) {
+    if (!Root().Client) throw Error("Nobody is signed in");
+    bool ok = false;
+    const RoutineHandle invite =
+        Root().StartRoutine(Root().Client->ClanInviteJoin(std::string(arguments.Rest()), [&ok](bool sent) { ok = sent; }));
+    Wait(driver, [&invite] { return invite.IsDone(); }, "The invitation");
+    if (!ok) throw Error("The invitation was not sent");
+    return {};
+}
+
+namespace {
+
+/// A badge's number while it shows, else 0.
+int BadgeShown(const BadgeController* badge) {
+    if (!badge || !badge->GetNode().IsActiveInHierarchy()) return 0;
+    const Handle<widgets::Text> text = badge->GetNode().GetComponentInChildren<widgets::Text>();
+    return text ? ParseInt(text->GetText()).value_or(0) : 0;
+}
+
+}  // namespace
+
+/// The player's clan as the client holds it, the clan counters, the clan badges of the lobby and the clan screen,
+/// the text of an open popup and of a toast that shows.
+DRIVER_STATE(Clans) {
+    const Handle<GameController>& root = GameController::Existing();
+    if (!root || !root->Character) return;
+    const auto& clan = root->Character->Clan;
+    state["clan"] = clan ? Json{{"id", clan->Id},
+                                {"name", clan->Name},
+                                {"motto", clan->Description},
+                                {"owner", clan->OwnerId},
+                                {"members", clan->UserIds},
+                                {"max_players", clan->MaxPlayers},
+                                {"icon", clan->IconIndex},
+                                {"privacy", EnumName(clan->PrivacyType)}}
+                         : Json();
+    state["clan_invites"] = root->PlayerState.ClanInvites;
+    state["clan_requests_sent"] = std::ranges::count(root->Character->ClanRelations,
+                                                     UserRelationType::ClanJoinRequest, &UserRelation::Type);
+    if (!root->ScreenManager) return;
+    const auto& screens = root->ScreenManager->Screens;
+    Json badges = Json::object();
+    if (const auto lobby = screens.Lobby.As<LobbyScreen>()) badges["lobby"] = BadgeShown(&*lobby->Controls.ClansBadge);
+    if (const auto clans = screens.Clans.As<ClansScreen>()) {
+        badges["menu"] = BadgeShown(&*clans->Controls.InvitesBadge);
+        state["clans_busy"] = clans->IsBusy;
+    }
+    state["clan_badges"] = badges;
+    const PopupScreen& popup = *screens.Popup;
+    state["popup"] = popup.IsShown && popup.GetNode().IsActive() ? Json(popup.Controls.ConfirmText1->GetText()) : Json();
+    const ToastController& toast = *root->ToastController;
+    state["toast"] = toast.GetNode().IsActive() ? Json(toast.Text->GetText()) : Json();
 }
 
 }  // namespace tarnwick::drive
