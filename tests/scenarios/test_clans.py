@@ -241,7 +241,8 @@ class ClanLife(unittest.TestCase):
             for client in (a, b, c):
                 # The next request that the player's taps make finds the session gone.
                 back_to_lobby(client)
-                client.run("tap Lobby/bottom/clans")
+                if not has_node(client, "session loss/core/area/buttons/btn right", 2):
+                    client.run("tap Lobby/bottom/clans")
                 client.run("until session loss/core/area/buttons/btn right 60")
                 client.run("wait 0.5")
                 client.run("tap session loss/core/area/buttons/btn right")
