@@ -8,8 +8,8 @@
 #include "game/core/Config.h"
 #include "game/core/GameController.h"
 #include "game/menus/ClansScreen.h"
-#include "game/ui/BadgeController.h"
 #include "game/menus/LobbyScreen.h"
+#include "game/ui/BadgeController.h"
 #include "game/ui/PopupScreen.h"
 #include "game/ui/ScreenManager.h"
 #include "game/ui/ToastController.h"
@@ -194,8 +194,8 @@ DRIVER_COMMAND(clans) {
 DRIVER_COMMAND(clan_invite) {
     if (!Root().Client) throw Error("Nobody is signed in");
     bool ok = false;
-    const RoutineHandle invite =
-        Root().StartRoutine(Root().Client->ClanInviteJoin(std::string(arguments.Rest()), [&ok](bool sent) { ok = sent; }));
+    const RoutineHandle invite = Root().StartRoutine(
+        Root().Client->ClanInviteJoin(std::string(arguments.Rest()), [&ok](bool sent) { ok = sent; }));
     Wait(driver, [&invite] { return invite.IsDone(); }, "The invitation");
     if (!ok) throw Error("The invitation was not sent");
     return {};
@@ -228,8 +228,8 @@ DRIVER_STATE(Clans) {
                                 {"privacy", EnumName(clan->PrivacyType)}}
                          : Json();
     state["clan_invites"] = root->PlayerState.ClanInvites;
-    state["clan_requests_sent"] = std::ranges::count(root->Character->ClanRelations,
-                                                     UserRelationType::ClanJoinRequest, &UserRelation::Type);
+    state["clan_requests_sent"] =
+        std::ranges::count(root->Character->ClanRelations, UserRelationType::ClanJoinRequest, &UserRelation::Type);
     if (!root->ScreenManager) return;
     const auto& screens = root->ScreenManager->Screens;
     Json badges = Json::object();
@@ -240,7 +240,8 @@ DRIVER_STATE(Clans) {
     }
     state["clan_badges"] = badges;
     const PopupScreen& popup = *screens.Popup;
-    state["popup"] = popup.IsShown && popup.GetNode().IsActive() ? Json(popup.Controls.ConfirmText1->GetText()) : Json();
+    state["popup"] =
+        popup.IsShown && popup.GetNode().IsActive() ? Json(popup.Controls.ConfirmText1->GetText()) : Json();
     const ToastController& toast = *root->ToastController;
     state["toast"] = toast.GetNode().IsActive() ? Json(toast.Text->GetText()) : Json();
 }

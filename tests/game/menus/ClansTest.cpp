@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/widgets/TextLayout.h"
+#include "game/backend/BattleRecords.h"
 #include "game/core/Character.h"
 #include "game/locale/Locale.h"
 #include "game/menus/ClansScreen.h"
@@ -397,6 +398,58 @@ TEST_F(OwnClanTest, AnExpansionIsMirroredBeforeAnyReload) {
     EXPECT_TRUE(ToastShows(Locale::clan_expanded()));
     EXPECT_EQ(Me.Load().Money2, Player().Crystalls);
     ASSERT_TRUE(RunUntil([&] { return Mine().Controls.BadgePlayers->Controls.CountText->GetText() == "3/15"; }));
+}
+
+TEST_F(ClansTest, AMembersRoundsMoveTheClansProgressAndTopAndItsChestsReachTheMembersAsAPopup) {
+    const ApiPlayer mate = Other("mate", "Mate");
+    const ApiPlayer rival = Other("rival", "Rival");
+    Found(Me, "Medal Hunters");
+    Join(Me, mate);
+    // Won rounds until the clan has filled a chest; the page shows what the host counted.
+    Clan onHost;
+    for (int round = 0; round < 10 && onHost.ChestsInSeason == 0; ++round) {
+        const std::string roomId = mate.Get("battle/room_get", {{"mode", "Team"}})["roomId"];
+        rival.Get("battle/room_get", {{"mode", "Team"}});
+        mate.Get("battle/start", {{"roomId", roomId}});
+        mate.Post("battle/finish",
+                  ToJson(BattleFinishModel{
+                      roomId, {.Users = {{mate.Id, 5000, {}}}, .VictoryPoints = 1}, {.Users = {{rival.Id}}}}));
+        onHost = FromJsonTree<Clan>(Me.Get("clan/get_detail", {{"clanId", Me.Load().ClanId.value()}}));
+    }
+    ASSERT_GT(onHost.ChestsInSeason, 0);
+    ASSERT_GT(onHost.TotalMedals, 0);
+    const std::string total = std::to_string(onHost.TotalMedals);
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_TRUE(RunUntil([&] { return Mine().Controls.BadgeMedals->Controls.CountText->GetText() == total; }));
+    EXPECT_EQ(Mine().Controls.BadgeChests->Controls.CountText->GetText(), std::to_string(onHost.ChestsInSeason));
+    EXPECT_EQ(Mine().Controls.ProgressRightText->GetText(),
+              std::to_string(Clan::MedalsForNextChest(onHost.ChestsInSeason)));
+    EXPECT_EQ(Mine().Controls.ProgressBadgeText->GetText(), std::to_string(onHost.Medals));
+    EXPECT_FLOAT_EQ(Mine().Controls.Progress->Value(), static_cast<float>(onHost.Medals));
+    const auto& members = Mine().playerItems;
+    EXPECT_EQ(members[1]->id, mate.Id);
+    EXPECT_EQ(members[1]->Controls.RightText->GetText(), total);
+
+    ASSERT_NO_FATAL_FAILURE(Select([](ClansScreen& s) -> Node& { return s.Controls.TopPage->GetNode(); }));
+    const auto& top = *Clans->Controls.TopPage->Controls.Holder;
+    ASSERT_TRUE(RunUntil([&] { return RowsOf<ClansScreenItem>(top).size() == 1; }));
+    const auto rows = RowsOf<ClansScreenItem>(top);
+    EXPECT_EQ(rows[0]->Controls.LevelText->GetText(), "1");
+    EXPECT_EQ(rows[0]->Controls.RightText->GetText(), total);
+
+    // The chests reach the owner too, as the lobby's popup.
+    const auto notifications = Me.Load().Notifications;
+    const auto chest = std::ranges::find(notifications, UserNotificationType::ChestReward, &UserNotification::Type);
+    ASSERT_NE(chest, notifications.end());
+    ASSERT_EQ(chest->ValuesInt.size(), 2u);
+    Clans->Close();
+    Root().SaveData.PrivacyShown = true;
+    Root().Settings.ShowTutorialOnStartUp = false;
+    Root().ForceNextUserLoad = true;
+    Lobby->Show();
+    ASSERT_TRUE(RunUntil([&] { return PopupIsOpen() && Popup->Controls.ChestReward->GetNode().IsActive(); }));
+    World.RunFrames(2);
+    EXPECT_THAT(Popup->Controls.ChestRewardCoinText->GetText(), HasSubstr(std::to_string(chest->ValuesInt[0])));
 }
 
 TEST_F(ClansTest, LeavingAsksFirstAndThenTheMenuIsThatOfAPlayerWithoutAClan) {
