@@ -14,7 +14,7 @@
 #include "game/battle/NetworkUIController.h"
 #include "game/core/GameController.h"
 #include "game/ui/ScreenManager.h"
-#include "support/TestWorld.h"
+#include "support/PaintedWorld.h"
 
 namespace tarnwick {
 namespace {
@@ -75,7 +75,8 @@ protected:
         return drawn;
     }
 
-    TestWorld World{OpenTestContent()};
+    /// Drawn, so that TARNWICK_SHOTS=folder can show the plate as a player sees it.
+    PaintedWorld World{{1280, 720}, OpenTestContent()};
     physics::Arena Map;
     BattleController* Battle = nullptr;
     NetworkPlayerController* Puppet = nullptr;
@@ -97,6 +98,10 @@ TEST_F(ClanPlateTest, ShowsTheClansNameAsWrittenAndItsIcon) {
     EXPECT_EQ(Drawn(*plate->ClanName), DecodeUtf8("<color=red>{0}"));
     EXPECT_EQ(plate->ClanIcon->GetSprite(), GameController::Instance().ClanIcons.at(3));
     EXPECT_EQ(plate->NameText->GetText(), "Wolfgang");
+    EXPECT_EQ(plate->CanvasGroup->Alpha(), 1) << "a teammate in sight";
+    if (const char* folder = std::getenv("TARNWICK_SHOTS")) {
+        World.Screenshot().WritePng(std::filesystem::path(folder) / "clan_plate.png");
+    }
 
     // Without a clan the plate has no clan group; an icon from outside the list shows none.
     Other->ClanName.reset();
