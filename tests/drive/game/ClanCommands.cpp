@@ -164,6 +164,11 @@ void ShowClanPage(Driver& driver, std::string_view page) {
         select([](ClansScreen& s) -> Node& { return s.Controls.EditPage->GetNode(); });
         screen.Controls.EditPage->Controls.NameField->SetText("Серебряные Лисы 2026");
         screen.Controls.EditPage->Controls.MottoField->SetText("Вместе до конца сезона — и ещё дальше!");
+        // As the player sees it once the host has found the name free.
+        const ClansEditPage& edit = *screen.Controls.EditPage;
+        Wait(
+            driver, [&] { return edit.validationText.empty() && edit.requestValidationTime == 0 && idle(); },
+            "The name's check");
     } else if (page == "invites") {
         select([](ClansScreen& s) -> Node& { return s.Controls.InvitesPage->GetNode(); });
         Wait(driver, [&] { return Rows(*screen.Controls.InvitesPage->Controls.TopHolder) >= 2; }, "The invitations");
