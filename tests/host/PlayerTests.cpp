@@ -76,6 +76,18 @@ TEST_F(Players, AWeaponTakesFiveChipsAtTheirPrice) {
     EXPECT_EQ(Ann.Load().Money1, 1000 - 5 * 70);
 }
 
+TEST(ChipFitting, ThatThePlayerCannotPayForKeepsTheChipFree) {
+    TestHost host({"rules.start.coins=50"});
+    const ApiPlayer player(host.ApiUrl(), "device");
+    const Chip chip = player.Load().Chips.at(0);
+    EXPECT_REFUSED(player.Get("items/chip_upgrade", {{"chipStr", chip.SerializeToString()}, {"itemId", "av_1"}}),
+                   "Not enough coins");
+    const User after = player.Load();
+    EXPECT_EQ(after.Money1, 50);
+    EXPECT_THAT(after.Chips, ElementsAre(chip));
+    EXPECT_THAT(after.Inventory, Contains(AllOf(Field(&UserItem::Id, "av_1"), Field(&UserItem::Chips, IsEmpty()))));
+}
+
 TEST(Roulette, PaysWhatItShowsAndNeverAnItemThatIsOwned) {
     constexpr int kKeys = 150;
     TestHost host({fmt::format("rules.start.chest_keys={}", kKeys), R"(rules.roulette=[

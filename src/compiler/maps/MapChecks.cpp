@@ -46,6 +46,8 @@ public:
         }
         for (const Elevator& elevator : _map.Elevators) {
             checkFooting(elevator, {0, elevator.Rise, elevator.Width / 2 + kStride}, "the elevator's landing");
+            const float door = elevator.Width / 2 + kStride;
+            checkFooting(elevator, {0, 0, elevator.IsDoorInFront ? door : -door}, "the elevator's door");
         }
     }
 

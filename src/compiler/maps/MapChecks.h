@@ -13,7 +13,8 @@ MarkerKind SpawnKindOf(BattleMode mode);
 
 /// What keeps a map from being played in these modes, one line for each fault:
 /// - a mode lacks its markers, or the sides have different numbers of them;
-/// - a marker, or the foot or head of a ladder or elevator, is outside the play area, in a wall or off the ground;
+/// - a marker, the foot or head of a ladder, or the door or landing of an elevator, is outside the play area, in a
+///   wall or off the ground;
 /// - a spawn point sees one of the other side.
 std::vector<std::string> FindFaults(const MapSource& map, const std::vector<BattleMode>& modes);
 

@@ -138,6 +138,9 @@ private:
         } else if (command == "elevator") {
             Elevator elevator{place(arguments, scope), arguments.Option("rise", 0.0f), arguments.Option("width", 2.5f)};
             if (elevator.Rise <= 0 || block.empty()) arguments.Fail("an elevator needs a rise and a cage");
+            const std::string door = arguments.Option("door", "back");
+            if (door != "back" && door != "front") arguments.Fail("an elevator's door is at the back or the front");
+            elevator.IsDoorInFront = door == "front";
             Scope cage = scope;
             cage.Placement = glm::translate(Matrix(1), elevator.Position) * glm::mat4_cast(Euler(0, elevator.Yaw, 0));
             cage.Solids = &elevator.Cage;

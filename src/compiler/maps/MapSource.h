@@ -35,6 +35,8 @@ struct Elevator : Place {
     float Rise = 0;
     /// The side of the square cage.
     float Width = 0;
+    /// Where the door on the lower level is: below the way out on the upper one, or (by default) opposite it.
+    bool IsDoorInFront = false;
     /// Where it is on the lower level.
     std::vector<Solid> Cage;
 };

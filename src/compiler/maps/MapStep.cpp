@@ -17,6 +17,10 @@ namespace {
 /// Above the ids of capture points, flags and pickups.
 constexpr size_t kFirstElevatorView = 500;
 constexpr float kPickupHeight = 0.9f;
+/// How far a ladder's zone reaches above the wall: a climber leaves it with the feet above the top.
+constexpr float kLadderOverhang = 0.3f;
+/// The depth of the call zone before an elevator's door, and how far inside the cage's edge its own zone begins.
+constexpr float kDoorDepth = 1.4f, kCageMargin = 0.15f;
 
 std::string Text(Vector3 vector) {
     return fmt::format("{:.3f} {:.3f} {:.3f}", vector.x, vector.y, vector.z);
@@ -43,15 +47,18 @@ std::string SceneryXml(const MapSource& map, const std::string& name) {
     for (const auto& [field, value] : map.Sky) xml += fmt::format(R"( {}="{}")", field, value);
     xml += "/>";
     for (const Ladder& ladder : map.Ladders) {
-        xml += fmt::format(R"(<node name="ladder" style="map_ladder" {} height="{}" middle="{}"/>)", Placement(ladder),
-                           ladder.Height, ladder.Height / 2);
+        const float top = ladder.Height + kLadderOverhang;
+        xml += fmt::format(R"(<node name="ladder" style="map_ladder" {} height="{}" middle="{}" top="{}" zone="{}"/>)",
+                           Placement(ladder), ladder.Height, ladder.Height / 2, top, top / 2);
     }
     for (size_t i = 0; i < map.Elevators.size(); ++i) {
         const Elevator& elevator = map.Elevators[i];
+        const float door = elevator.Width / 2 + kDoorDepth / 2;
         xml += fmt::format(
-            R"(<node name="elevator" style="map_elevator" {} mesh="{}" rise="{}" middle="{}" width="{}" view="{}"/>)",
+            R"(<node name="elevator" style="map_elevator" {} mesh="{}" rise="{}" middle="{}" width="{}" )"
+            R"(inner="{}" view="{}" door="{}" landing="{}"/>)",
             Placement(elevator), CageName(name, i), elevator.Rise, elevator.Rise / 2, elevator.Width,
-            kFirstElevatorView + i);
+            elevator.Width - 2 * kCageMargin, kFirstElevatorView + i, elevator.IsDoorInFront ? door : -door, door);
     }
     return fmt::format(R"(<node name="{0}" style="map_scenery" map="{0}">{1}</node>)", name, xml);
 }

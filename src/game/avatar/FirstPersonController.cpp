@@ -66,7 +66,8 @@ void FirstPersonController::Face(Vector3 point) {
     const Vector3 towards = point - view.Position();
     const float yaw = glm::degrees(std::atan2(towards.x, towards.z));
     const float pitch = -glm::degrees(std::atan2(towards.y, glm::length(Vector2(towards.x, towards.z))));
-    view.SetLocalEulerAngles({pitch, yaw, 0});
+    // In the world: the avatar's node may stand turned, as a spawn point leaves it.
+    view.SetRotation(Euler(pitch, yaw, 0));
 }
 
 Vector3 FirstPersonController::ApplyDispersionAngle(Vector3 direction, float dispersionAngle) const {

@@ -1,5 +1,7 @@
 #include "game/avatar/PlayerController.h"
 
+#include "game/battle_ui/TouchControls.h"
+
 #include <cmath>
 
 #include "engine/input/Input.h"
@@ -248,7 +250,8 @@ void PlayerController::checkDoubleTap() {
         if (!isSecond || !battle) continue;
         bool onControl = false;
         for (const Handle<Node>& node : GetWorld().Get<widgets::UiSystem>().Raycast(touch.Position)) {
-            onControl = onControl || (node && node->GetComponent<widgets::Selectable>());
+            onControl = onControl || (node && (node->GetComponent<TouchButton>() || node->GetComponent<TouchHold>() ||
+                                               node->GetComponent<TouchToggle>()));
         }
         if (!onControl) battle->IsAiming = !battle->IsAiming;
     }

@@ -6,6 +6,7 @@
 #include "engine/scene/FieldTable.h"
 #include "engine/widgets/Canvas.h"
 #include "game/battle/MapInfoController.h"
+#include "game/battle/PickupController.h"
 #include "game/battle/RealtimeClient.h"
 #include "game/core/AssetManager.h"
 #include "game/core/GameController.h"
@@ -24,6 +25,7 @@ void BattleController::Describe(FieldTable& fields) {
     fields("ControlsToAlpha", ControlsToAlpha);
     fields("ControlsToScale", ControlsToScale);
     fields("NetworkUITemplate", NetworkUITemplate);
+    fields("PickupTemplates", PickupTemplates);
     fields("NetworkUIHolder", NetworkUIHolder);
     fields("GrenadeDynamicFriction", GrenadeDynamicFriction);
     fields("GrenadeStaticFriction", GrenadeStaticFriction);
@@ -232,6 +234,7 @@ Routine BattleController::loadMap() {
     // Capture points, flags and pickups are the arena's own objects; the battle only needs their places here.
     PlayBox = layout->PlayBox;
     if (PlayBox) PlayBox->IsTrigger = true;
+    Pickups = LayOutPickups(GetWorld(), *data, PickupTemplates);
     co_return;
 }
 

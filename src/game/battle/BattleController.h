@@ -29,6 +29,7 @@ class CanvasGroup;
 struct InventoryItem;
 class BasePlayerController;
 class PlayerController;
+class PickupController;
 class RealtimeClient;
 
 /// A player that announced its entering: who, in which skin, under which name, with which avatar view.
@@ -98,6 +99,8 @@ public:
     std::vector<Handle<widgets::CanvasGroup>> ControlsToAlpha;
     std::vector<Handle<Node>> ControlsToScale;
     TemplateRef NetworkUITemplate;
+    /// One for each kind of pickup at least, when the map has points of that kind.
+    std::vector<TemplateRef> PickupTemplates;
     Handle<Node> NetworkUIHolder;
     float GrenadeDynamicFriction = 10, GrenadeStaticFriction = 0.6f, GrenadeForce = 15, GrenadeMove = 0.5f,
           GrenadeAngle = 20;
@@ -118,6 +121,8 @@ public:
     BattleTeamsModel Teams;
     BattlePlayerModelPtr PlayerModel;
     Handle<physics::BoxCollider> PlayBox;
+    /// In the order of their view ids.
+    std::vector<Handle<PickupController>> Pickups;
     double PrewarmTimerStart = 0;
     double SpawnedTime = 0;
     bool IsShooting = false, IsJumping = false, IsReloading = false, IsAiming = false;

@@ -2,18 +2,37 @@
 
 #include <cmath>
 
+#include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/FieldTable.h"
 #include "engine/widgets/Widgets.h"
+#include "game/avatar/CharacterEquipper.h"
 #include "game/backend/PlayerRecords.h"
+#include "game/battle/BattlePlayerModel.h"
+#include "game/battle_ui/BattleDeathItems.h"
 #include "game/battle_ui/BattlePauseScreenTab.h"
 #include "game/battle_ui/BattleScreen.h"
 #include "game/battle_ui/BattleView.h"
 #include "game/core/Character.h"
 #include "game/core/GameController.h"
+#include "game/core/Item.h"
 #include "game/locale/Locale.h"
 
 namespace tarnwick {
 
+namespace {
+
+/// The killer's picture: the shape of the raw image on the card, at twice its size.
+constexpr int kTargetWidth = 560, kTargetHeight = 720;
+
+}  // namespace
+
 TARNWICK_COMPONENT(BattleDeathScreenTab);
+
+void BattleDeathScreenTab::Describe(FieldTable& fields) {
+    fields("ItemPrefab", ItemPrefab);
+    fields("HeroPrefab", HeroPrefab);
+}
 
 void BattleDeathScreenTab::OnCreate() {
     Controls.LeaveButton->OnClick.Add(*this, [this] {
@@ -30,10 +49,17 @@ void BattleDeathScreenTab::OnEnable() {
     Controls.LeaveButtonLabel->SetText(Locale::leave_battle());
     Controls.BattleButtonLabel->SetText(Locale::into_battle());
     Controls.RespawnLabel->SetText(Locale::respawn_in());
+    makeModel();
+    if (ModelCamera) ModelCamera->SetEnabled(true);
 }
 
 void BattleDeathScreenTab::OnDisable() {
     SetGrabControls(true);
+    if (ModelCamera) ModelCamera->SetEnabled(false);
+}
+
+void BattleDeathScreenTab::OnDestroy() {
+    if (_hero) _hero->Destroy();
 }
 
 void BattleDeathScreenTab::OnUpdate() {
@@ -42,11 +68,28 @@ void BattleDeathScreenTab::OnUpdate() {
     }
 }
 
-void BattleDeathScreenTab::ShowKiller(std::string userName) {
-    GameController().StartRoutine(showKiller(std::move(userName)));
+void BattleDeathScreenTab::makeModel() {
+    // The figure lives in the world, so it goes with a scene that is left: it is made again when it has gone.
+    if (!Equipper && HeroPrefab) {
+        Node& hero = GetWorld().Instantiate(HeroPrefab);
+        _hero = hero;
+        if (const Handle<Node> figure = hero.Find("figure")) Equipper = figure->FindComponent<CharacterEquipper>();
+        if (const Handle<Node> camera = hero.Find("camera")) ModelCamera = camera->FindComponent<render::Camera>();
+    }
+    if (!ModelCamera) return;
+    if (!_target) _target = render::RenderTexture::Create(kTargetWidth, kTargetHeight);
+    ModelCamera->TargetTexture = _target;
+    Controls.ModelRawImage->SetTexture(_target);
+    Controls.ModelRawImage.SetActive(true);
 }
 
-Routine BattleDeathScreenTab::showKiller(std::string userName) {
+void BattleDeathScreenTab::ShowKiller(std::string userName, const BattleInventory& inventory, std::string weaponId) {
+    GameController().StartRoutine(
+        showKiller(std::move(userName), std::make_shared<BattleInventory>(inventory), std::move(weaponId)));
+}
+
+Routine BattleDeathScreenTab::showKiller(std::string userName, std::shared_ptr<const BattleInventory> inventory,
+                                         std::string weaponId) {
     Controls.Main.SetActive(false);
     Controls.ExitControl.SetActive(false);
     Show();
@@ -62,11 +105,50 @@ Routine BattleDeathScreenTab::showKiller(std::string userName) {
     Controls.Header1->SetText(Locale::killed_by());
     Controls.Header2->SetText(userName);
     Controls.BattleButtonLabel->SetText(Locale::battle());
+    Controls.KillerHeader->SetText(Locale::killers_arsenal());
+    fillCard(*inventory, weaponId);
+    Controls.RecommendInventory.SetActive(false);
     Controls.BattleButton->SetInteractable(false);
     Controls.RespawnLabel->SetText(Locale::respawn_in());
     OnUpdate();
     co_await Seconds{kRespawnLockSeconds};
     Controls.BattleButton->SetInteractable(true);
+}
+
+void BattleDeathScreenTab::fillCard(const BattleInventory& inventory, const std::string& weaponId) {
+    // The killer's own copy of the weapon, with that player's chips. A record that names a weapon it does not
+    // carry is a peer's mistake: the card then shows no weapon rather than another one.
+    std::shared_ptr<const ItemWeapon> weapon;
+    int matches = 0;
+    for (const auto& item : inventory.Items) {
+        if (item && item->Id == weaponId) {
+            if (auto asWeapon = std::dynamic_pointer_cast<const ItemWeapon>(item)) {
+                weapon = std::move(asWeapon);
+                ++matches;
+            }
+        }
+    }
+    if (matches > 1) Log::Error("The killer carries weapon {} {} times", weaponId, matches);
+    Controls.KillerWeaponItem.SetActive(matches == 1);
+    if (matches == 1) Controls.KillerWeaponItem->Init(*weapon);
+
+    if (Equipper) {
+        if (matches == 1) {
+            Equipper->EquipWeapon(weaponId);
+        } else {
+            Equipper->UnEquipWeapon();
+        }
+        Equipper->EquipSkin(inventory.SkinAsset.empty() ? std::nullopt : std::optional(inventory.SkinAsset));
+        Equipper->EquipArmor(inventory.ArmorAsset);
+    }
+
+    Node& grid = *Controls.KillerHolder;
+    for (Node* child : grid.Children()) child->Destroy();
+    if (!ItemPrefab) return;
+    for (int category = 1; category <= kCategories; ++category) {
+        Node& cell = GetWorld().Instantiate(ItemPrefab, &grid);
+        cell.Require<BattleDeathItem>().Init(category);
+    }
 }
 
 void BattleDeathScreenTab::OnExitBattle() {

@@ -1,5 +1,7 @@
 #include "game/battle_ui/BattleDeathmatchTabs.h"
 
+#include "game/battle_ui/BattleDailyItem.h"
+
 #include "engine/scene/FieldTable.h"
 #include "engine/widgets/Widgets.h"
 #include "game/battle_ui/BattleScreen.h"
@@ -107,6 +109,7 @@ Routine BattleStartDeathmatchScreenTab::updateStats() {
 
 void BattleEndDeathmatchScreenTab::Describe(FieldTable& fields) {
     fields("ItemPrefab", ItemPrefab);
+    fields("DailyPrefab", DailyPrefab);
 }
 
 BattleBottomButtons BattleEndDeathmatchScreenTab::Buttons() const {
@@ -146,6 +149,7 @@ void BattleEndDeathmatchScreenTab::Show() {
     Controls.CoinsValueText->Value = BattleResult->BattleMoneyReward;
     Controls.Medals.SetActive(BattleResult->MedalsChange > 0);
     Controls.MedalsValueText->Value = BattleResult->MedalsChange;
+    ShowDailyRows(*Controls.DailyHolder, DailyPrefab, *BattleResult, Player());
 }
 
 void BattleEndDeathmatchScreenTab::Peek() {

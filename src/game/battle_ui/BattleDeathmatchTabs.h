@@ -85,6 +85,7 @@ public:
         Control<widgets::Text> TableTitleText{this, "table/title/text"};
         Control<Node> Holder{this, "Content"};
         Control<Node> ForEnd{this, "for end"};
+        Control<Node> DailyHolder{this, "for end/daily holder"};
         Control<Node> Medals{this, "for end/reward/medals"};
         Control<TextNumberEffect> MedalsValueText{this, "for end/reward/medals/holder/value"};
         Control<widgets::Text> MedalsLabelText{this, "for end/reward/medals/holder/label"};
@@ -92,6 +93,8 @@ public:
     ControlsRecord& GetControls() override { return Controls; }
 
     TemplateRef ItemPrefab;
+    /// A daily quest finished in the battle (BattleDailyItem).
+    TemplateRef DailyPrefab;
     std::optional<tarnwick::BattleResult> BattleResult;
     bool ActiveForCamera = false;
 

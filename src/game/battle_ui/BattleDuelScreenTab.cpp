@@ -1,5 +1,7 @@
 #include "game/battle_ui/BattleDuelScreenTab.h"
 
+#include "game/battle_ui/BattleDailyItem.h"
+
 #include <cmath>
 
 #include "engine/scene/FieldTable.h"
@@ -56,6 +58,7 @@ Routine BattleDuelScreenTabItem::init(std::string asset) {
 
 void BattleDuelScreenTab::Describe(FieldTable& fields) {
     fields("CenterIcons", CenterIcons);
+    fields("DailyPrefab", DailyPrefab);
 }
 
 void BattleDuelScreenTab::OnCreate() {
@@ -141,6 +144,7 @@ void BattleDuelScreenTab::Show() {
     }
     Controls.BottomRewardLabel->SetText(Locale::reward() + ":");
     Controls.MedalsLabelText->SetText(Locale::medals());
+    if (!_isStart && BattleResult) ShowDailyRows(*Controls.DailyHolder, DailyPrefab, *BattleResult, Player());
 }
 
 void BattleDuelScreenTab::Peek() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/Texture.h"
+#include "engine/scene/Template.h"
 #include "game/backend/BattleRecords.h"
 #include "game/ui/BaseScreen.h"
 
@@ -55,8 +56,12 @@ class BattleDuelScreenTab : public BaseScreenTab<BattleScreen> {
 public:
     using SpriteRef = assets::Ref<render::Sprite>;
 
+    /// A daily quest finished in the battle (BattleDailyItem).
+    TemplateRef DailyPrefab;
+
     struct ControlsClass : ControlsRecord {
         Control<Node> ForEnd{this, "for end"};
+        Control<Node> DailyHolder{this, "for end/daily holder"};
         Control<Node> Medals{this, "for end/reward/medals"};
         Control<TextNumberEffect> MedalsValueText{this, "for end/reward/medals/holder/value"};
         Control<widgets::Text> MedalsLabelText{this, "for end/reward/medals/holder/label"};

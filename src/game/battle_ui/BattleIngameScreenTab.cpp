@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/FieldTable.h"
 #include "engine/widgets/Widgets.h"
+#include "game/battle/CountdownController.h"
 #include "game/battle_ui/BattleDeathmatchTabs.h"
 #include "game/battle_ui/BattleDuelScreenTab.h"
 #include "game/battle_ui/BattleScreen.h"
@@ -28,6 +29,21 @@ constexpr Color kRed{1, 0.25f, 0.2f, 1};
 void BattleIngameScreenTab::Describe(FieldTable& fields) {
     fields("ActionSprites", ActionSprites);
     fields("TopSprites", TopSprites);
+    fields("PrewarmSprites", PrewarmSprites);
+    fields("CountdownPrefab", CountdownPrefab);
+    fields("CountdownStartPrefab", CountdownStartPrefab);
+}
+
+void BattleIngameScreenTab::OnDisable() {
+    if (_countdownController) _countdownController->Destroy();
+    _countdownController = {};
+}
+
+void BattleIngameScreenTab::startCountdown(const TemplateRef& countdown, Node& parent, int seconds) {
+    if (!countdown) return;
+    _countdownController = GetWorld().Instantiate(countdown, &parent, [seconds](Node& made) {
+        if (seconds > 0) made.Require<CountdownController>().SecondsLeft = seconds;
+    });
 }
 
 void BattleIngameScreenTab::OnCreate() {
@@ -105,22 +121,36 @@ void BattleIngameScreenTab::Refresh() {
     Controls.MobileBtnShoot.SetActive(avatar.Weapon && !avatar.AutoShoot);
     Controls.MobileBtnReload.SetActive(avatar.Weapon && *avatar.Weapon != WeaponType::Machine);
     Controls.MobileBtnAim.SetActive(avatar.Weapon && avatar.CanAim);
-    Controls.SniperText->SetText(avatar.IsAiming ? "прав. кнопка мыши - откл. прицел" : "прав. кнопка мыши - прицел");
+    Controls.SniperText->SetText(avatar.IsAiming ? Locale::aim_hint_off() : Locale::aim_hint());
     Controls.PrewarmText.SetActive(prewarm);
 
     if (!prewarm) {
         Controls.ToBattleText->SetText(Locale::battle_());
         Controls.ToBattleText.SetActive(GetClock().Time() - view.SpawnedTime < 4);
+        Controls.PrewarmImage.SetActive(false);
         if (view.TimeLeft >= 0) {
             Controls.TimeText->SetText(FormatClock(view.TimeLeft));
             Controls.TimeText->SetColor(view.TimeLeft <= 5 ? kRed : kWhite);
+            // On the HUD's own canvas, which is always shown. Below one whole second a countdown would have
+            // nothing to count.
+            const int seconds = static_cast<int>(view.TimeLeft);
+            if (view.TimeLeft <= 5 && seconds > 0 && !_countdownController) {
+                startCountdown(CountdownPrefab, GetNode(), seconds);
+            }
         }
     } else {
         Controls.ToBattleText.SetActive(false);
         Controls.TimeText->SetText(Locale::waiting());
         Controls.TimeText->SetColor(kWhite);
-        Controls.PrewarmText->SetText(view.Room == RoomState::PreWarmJoined ? Locale::player_joined_()
-                                                                            : Locale::waiting_for_players_());
+        const bool joined = view.Room == RoomState::PreWarmJoined;
+        Controls.PrewarmText->SetText(joined ? Locale::player_joined_() : Locale::waiting_for_players_());
+        Controls.PrewarmImage.SetActive(true);
+        if (PrewarmSprites.size() >= 2) Controls.PrewarmImage->SetSprite(PrewarmSprites[joined ? 1 : 0]);
+        if (!joined) {
+            countdownStart = true;
+        } else if (!_countdownController && std::exchange(countdownStart, false)) {
+            startCountdown(CountdownStartPrefab, *Controls.CountDownStartHolder, 0);
+        }
     }
 
     const BattleViewPlayer* local = view.Local();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/scene/Template.h"
+
 #include "engine/base/Tween.h"
 #include "engine/render/Texture.h"
 #include "game/battle/BattleEnums.h"
@@ -51,6 +53,8 @@ public:
         Control<Node> Ranks{this, "top center/ranks"};
         Control<Node> ActionHolder{this, "action holder"};
         Control<widgets::Text> PrewarmText{this, "prewarm text"};
+        Control<widgets::Image> PrewarmImage{this, "prewarm image"};
+        Control<Node> CountDownStartHolder{this, "count down start holder"};
         Control<widgets::Text> ToBattleText{this, "to battle text"};
         Control<widgets::Text> SniperText{this, "sniper text"};
         Control<Node> SniperScope{this, "sniper scope"};
@@ -74,6 +78,11 @@ public:
     std::vector<SpriteRef> ActionSprites;
     /// The team scores' star: [0] team modes, [1] Duel.
     std::vector<SpriteRef> TopSprites;
+    /// The warm-up's picture: [0] waiting for players, [1] a player joined.
+    std::vector<SpriteRef> PrewarmSprites;
+    /// The countdown of the round's last seconds (a CountdownController), and the one shown when a second player
+    /// has joined the warm-up.
+    TemplateRef CountdownPrefab, CountdownStartPrefab;
 
     void Show() override;
     /// The hit flash.
@@ -90,13 +99,20 @@ protected:
     void Describe(FieldTable& fields) override;
     void OnCreate() override;
     void OnUpdate() override;
+    void OnDisable() override;
 
 private:
+    /// A countdown under `parent`; `seconds` 0 keeps the template's own.
+    void startCountdown(const TemplateRef& countdown, Node& parent, int seconds);
     void Refresh();
     Routine messageAsync(std::string message);
     Routine actionsAsync(std::vector<BattleActions> actions);
 
     RoutineHandle messageCoroutine;
+    /// The countdown on screen, if any; it destroys itself at its end.
+    Handle<Node> _countdownController;
+    /// A start countdown may still be shown in this warm-up.
+    bool countdownStart = false;
     Tween _flash, _health, _armor, _message;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/scene/FieldTable.h"
 #include "engine/widgets/Widgets.h"
 #include "game/avatar/GameAudioClips.h"
+#include "game/battle/BattlePlayerModel.h"
 #include "game/battle_ui/BattleDeathScreenTab.h"
 #include "game/battle_ui/BattleDeathmatchTabs.h"
 #include "game/battle_ui/BattleDuelScreenTab.h"
@@ -132,7 +133,11 @@ Routine BattleScreen::updateState(RoomState roomState, PlayerNetworkState state)
 
     switch (decision.Do) {
         case Action::ShowDeath:
-            Controls.DeathTab->ShowKiller(battle->Avatar.KillerName);
+            if (const auto& killer = battle->Avatar.Killer) {
+                Controls.DeathTab->ShowKiller(killer->UserName, killer->Inventory, killer->WeaponId);
+            } else {
+                Controls.DeathTab->ShowKiller(battle->Avatar.KillerName, {}, "");
+            }
             Controls.InGameTab.SetActive(false);
             break;
         case Action::ShowStart:

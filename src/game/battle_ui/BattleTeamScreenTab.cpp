@@ -1,5 +1,7 @@
 #include "game/battle_ui/BattleTeamScreenTab.h"
 
+#include "game/battle_ui/BattleDailyItem.h"
+
 #include <cmath>
 
 #include "engine/scene/FieldTable.h"
@@ -23,6 +25,7 @@ void BattleTeamScreenTab::Describe(FieldTable& fields) {
     fields("ItemLeftPrefab", ItemLeftPrefab);
     fields("ItemRightPrefab", ItemRightPrefab);
     fields("CenterIcons", CenterIcons);
+    fields("DailyPrefab", DailyPrefab);
 }
 
 void BattleTeamScreenTab::OnCreate() {
@@ -113,6 +116,7 @@ void BattleTeamScreenTab::Show() {
     }
     Controls.BottomRewardLabel->SetText(Locale::reward() + ":");
     Controls.MedalsLabelText->SetText(Locale::medals());
+    if (!_isStart && BattleResult) ShowDailyRows(*Controls.DailyHolder, DailyPrefab, *BattleResult, Player());
 }
 
 void BattleTeamScreenTab::Peek() {

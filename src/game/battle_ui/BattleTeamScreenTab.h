@@ -50,6 +50,7 @@ public:
         Control<Node> Time{this, "time"};
         Control<widgets::Text> AutoenterText{this, "autoenter text"};
         Control<Node> ForEnd{this, "for end"};
+        Control<Node> DailyHolder{this, "for end/daily holder"};
         Control<Node> Medals{this, "for end/reward/medals"};
         Control<TextNumberEffect> MedalsValueText{this, "for end/reward/medals/holder/value"};
         Control<widgets::Text> MedalsLabelText{this, "for end/reward/medals/holder/label"};
@@ -57,6 +58,8 @@ public:
     ControlsRecord& GetControls() override { return Controls; }
 
     TemplateRef ItemLeftPrefab, ItemRightPrefab;
+    /// A daily quest finished in the battle (BattleDailyItem).
+    TemplateRef DailyPrefab;
     /// [0] start, [1] victory, [2] defeat, [3] draw.
     std::vector<SpriteRef> CenterIcons;
     std::optional<tarnwick::BattleResult> BattleResult;

@@ -12,6 +12,8 @@
 
 namespace tarnwick {
 
+class BattlePlayerModel;
+
 /// One player of the room, as a scoreboard row shows it.
 struct BattleViewPlayer {
     int ActorId = 0;
@@ -35,6 +37,8 @@ struct BattleViewTeam {
 struct BattleViewWeapon {
     ItemSlot Slot = ItemSlot::None;
     std::string Name;
+    /// The weapon's model, whose small picture the button shows.
+    std::string Asset;
     WeaponType Type = WeaponType::Pistol;
     int Count = 0, Rest = 0;
     bool IsSelected = false;
@@ -62,6 +66,8 @@ struct BattleViewAvatar {
     int KillsIn30Seconds = 0;
     /// The killer's name, the local player's own for a death by no other hand.
     std::string KillerName;
+    /// The killer's record (the local player's own for a death by no other hand); set while dead.
+    std::shared_ptr<const BattlePlayerModel> Killer;
 };
 
 /// Filled by the battle object each frame; empty outside a battle.

@@ -1,6 +1,7 @@
 #include "game/battle_ui/BattleViewBridge.h"
 
 #include "engine/net/Room.h"
+#include "game/avatar/PlayerController.h"
 #include "game/avatar/WeaponState.h"
 #include "game/battle/BattleController.h"
 #include "game/battle_ui/BattleDeathScreenTab.h"
@@ -151,7 +152,12 @@ void RefreshBattleView() {
     avatar.IsAiming = battle->IsAiming;
     avatar.IsReloading = battle->IsReloading;
     avatar.KillsIn30Seconds = own->KillsIn30Seconds();
-    avatar.KillerName = own->UserName;
+    // The killer, or the player itself for a death by no other hand.
+    avatar.Killer = own;
+    if (own->IsDead() && battle->PlayerController && battle->PlayerController->LastKiller) {
+        if (auto killer = battle->PlayerController->LastKiller->Model()) avatar.Killer = std::move(killer);
+    }
+    avatar.KillerName = avatar.Killer->UserName;
     if (own->Weapon) {
         avatar.Weapon = own->Weapon->Type;
         avatar.AutoShoot = own->Weapon->AllowAutoShootForMobile();
@@ -164,6 +170,7 @@ void RefreshBattleView() {
         if (!state || !state->Item) continue;
         view->Weapons.push_back({.Slot = state->Item->DesignatedQuickSlot(),
                                  .Name = state->Item->NameLocalized(),
+                                 .Asset = state->Item->Asset,
                                  .Type = state->Item->Type,
                                  .Count = state->Count,
                                  .Rest = state->Rest,

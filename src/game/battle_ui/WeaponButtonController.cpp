@@ -3,6 +3,7 @@
 #include "engine/scene/FieldTable.h"
 #include "engine/widgets/Widgets.h"
 #include "game/battle_ui/BattleView.h"
+#include "game/core/AssetManager.h"
 #include "game/locale/Locale.h"
 
 namespace tarnwick {
@@ -32,6 +33,7 @@ void WeaponButtonController::Describe(FieldTable& fields) {
 }
 
 void WeaponButtonController::OnCreate() {
+    Controls.WeaponImage->SetEnabled(false);
     GetNode().Require<widgets::Button>().OnClick.Add(*this, [this] {
         const auto battle = BattleView::Current;
         if (!battle || !battle->LoadWeaponInSlot || !Find(*battle, Slot)) return;
@@ -51,12 +53,29 @@ void WeaponButtonController::OnUpdate() {
         Controls.NameText->SetColor(kGrey);
         Controls.ClipText->SetText("");
         sprite(0);
+        Controls.WeaponImage->SetSprite(nullptr);
+        Controls.WeaponImage->SetEnabled(false);
+        _savedItem.clear();
         return;
     }
     sprite(weapon->IsSelected ? 1 : 0);
     Controls.NameText->SetText(weapon->Name);
     Controls.NameText->SetColor(weapon->IsSelected ? kWhite : kGrey);
     Controls.ClipText->SetText(ClipText(weapon->Type, weapon->Count, weapon->Rest));
+    if (weapon->Asset != _savedItem) {
+        _savedItem = weapon->Asset;
+        StartRoutine(loadPicture(weapon->Asset));
+    }
+}
+
+Routine WeaponButtonController::loadPicture(std::string asset) {
+    Received<AssetManager::SpriteRef> preview;
+    co_await AssetManager::GetWeaponPreview(asset, preview, true);
+    // A weapon without a picture keeps the one it has; a picture for an earlier weapon is not wanted.
+    if (const AssetManager::SpriteRef picture = preview.ValueOr(nullptr); picture && asset == _savedItem) {
+        Controls.WeaponImage->SetSprite(picture);
+        Controls.WeaponImage->SetEnabled(true);
+    }
 }
 
 }  // namespace tarnwick

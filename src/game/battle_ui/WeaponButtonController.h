@@ -20,6 +20,8 @@ public:
         Control<widgets::Text> NameText{this, "name text"};
         Control<widgets::Text> ClipText{this, "clip text"};
         Control<widgets::Text> NumberText{this, "number text"};
+        /// The weapon's picture.
+        Control<widgets::Image> WeaponImage{this, "Image"};
     } Controls;
     ControlsRecord& GetControls() override { return Controls; }
 
@@ -36,6 +38,12 @@ protected:
     void Describe(FieldTable& fields) override;
     void OnCreate() override;
     void OnUpdate() override;
+
+private:
+    Routine loadPicture(std::string asset);
+
+    /// The asset whose picture was last asked for.
+    std::string _savedItem;
 };
 
 }  // namespace tarnwick

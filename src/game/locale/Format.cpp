@@ -67,6 +67,11 @@ std::optional<std::string> FillSlot(std::string_view slot, FormatArguments argum
 
 }  // namespace
 
+std::string DecimalText(double value) {
+    std::string text = fmt::format("{:.7g}", value);
+    return text == "-0" ? "0" : text;
+}
+
 std::string FormatList(std::string_view text, FormatArguments arguments) {
     std::string result;
     while (!text.empty()) {

@@ -25,6 +25,9 @@ using FormatArguments = std::initializer_list<FormatArgument>;
 /// "{0:0.#}", "{0:D2}", "{0:F1}" or "{0:N0}". A slot that has no argument, and a stray brace, stay as they are.
 std::string FormatList(std::string_view text, FormatArguments arguments);
 
+/// A number in its default short form: up to seven significant digits, no trailing zeros ("25", "0.3333333").
+std::string DecimalText(double value);
+
 template <class... Args>
 std::string Format(std::string_view text, const Args&... arguments) {
     return FormatList(text, {FormatArgument(arguments)...});

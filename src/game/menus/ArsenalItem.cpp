@@ -9,6 +9,8 @@
 #include "game/locale/Format.h"
 #include "game/locale/Locale.h"
 #include "game/menus/ArsenalScreen.h"
+#include "game/menus/UpgradeScreen.h"
+#include "game/ui/ScreenManager.h"
 
 namespace tarnwick {
 
@@ -84,6 +86,7 @@ void ArsenalItem::Init(ItemPtr shown, ArsenalScreen& screen, int number, bool is
     Controls.ButtonSelect->OnClick.Add(*this, [this] {
         if (arsenalController) arsenalController->OnEquipChangeItem(item);
     });
+    Controls.ButtonUpgrade->OnClick.Add(*this, [this] { OpenUpgrade(); });
 
     UpdateState();
     GetNode().SetActive(true);
@@ -144,6 +147,7 @@ void ArsenalItem::UpdateState() {
     Controls.ButtonBuy.SetActive(!isOwned && !isLocked);
     Controls.TopLeftText.SetActive(true);
     Controls.Stars.SetActive(false);
+    if (Controls.SelectedFrame) Controls.SelectedFrame.SetActive(isSelected);
 
     const InventoryItemPtr entry = player.Inventory.ItemById(item->Id);
     const auto weapon = std::dynamic_pointer_cast<ItemWeapon>(item);
@@ -191,6 +195,14 @@ void ArsenalItem::Choose() {
     if (!item || !arsenalController) return;
     // The listener selects the item on the screen and redraws the card; the card switched off redraws itself.
     if (!IsSelected()) Controls.Toggle->SetIsOn(true);
+}
+
+void ArsenalItem::OpenUpgrade() {
+    // Leaving for the upgrade would stop a purchase or an equip half-way.
+    if (!item || !arsenalController || arsenalController->IsBusy()) return;
+    if (const Handle<UpgradeScreen> upgrade = arsenalController->ScreenManager->Screens.Upgrade.As<UpgradeScreen>()) {
+        upgrade->Open(item);
+    }
 }
 
 void ArsenalItem::OnPointerEnter(const widgets::PointerEvent& /*event*/) {

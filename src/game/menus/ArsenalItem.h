@@ -39,6 +39,8 @@ public:
         Control<ButtonExtended> ButtonUpgrade{this, "button upgrade"};
         Control<widgets::Text> ButtonUpgradeLabel{this, "button upgrade/label"};
         ControlArray<widgets::Image> Upgrades{this, "upgrades"};
+        /// The frame around the selected card.
+        OptionalControl<Node> SelectedFrame{this, "selected frame"};
     } Controls;
     ControlsRecord& GetControls() override { return Controls; }
 
@@ -68,6 +70,7 @@ protected:
 
 private:
     void Choose();
+    void OpenUpgrade();
 
     Handle<ArsenalScreen> arsenalController;
     ItemPtr item;

@@ -8,16 +8,6 @@
 
 namespace tarnwick {
 
-namespace {
-
-/// The default decimal form: up to seven significant digits, no trailing zeros.
-std::string Decimal(float value) {
-    std::string text = fmt::format("{:.7g}", value);
-    return text == "-0" ? "0" : text;
-}
-
-}  // namespace
-
 ArsenalScreen::SpriteRef ArsenalScreen::InfoSprite(std::string_view name) const {
     for (const SpriteRef& sprite : InfoSprites) {
         if (sprite && sprite->Name == name) return sprite;
@@ -76,7 +66,7 @@ void ArsenalScreen::DrawItemDescription() {
             case WeaponType::Shotgun:
                 drawWeaponDescriptionItem(
                     Locale::damage(), [](W w) { return w.DamageRaw() * static_cast<float>(w.BulletCount()); },
-                    "icon-DAM", false, Format("{0}x{1}", Decimal(weapon->DamageRaw()), weapon->BulletCount()),
+                    "icon-DAM", false, Format("{0}x{1}", DecimalText(weapon->DamageRaw()), weapon->BulletCount()),
                     ChipTarget::Damage);
                 fireRows();
                 drawWeaponDescriptionItem(Locale::accuracy(), accuracy, "icon-ACC", false, {}, ChipTarget::Accuracy);
@@ -135,7 +125,7 @@ void ArsenalScreen::DrawItemDescription() {
     } else if (const auto* pack = dynamic_cast<const ItemPack*>(&item)) {
         // The pack's values do not depend on what is equipped: no arrows.
         const auto row = [this](std::string_view label, float value, std::string_view picture) {
-            drawDescriptionItem(label, Decimal(value), InfoSprite(picture), nullptr, 0);
+            drawDescriptionItem(label, DecimalText(value), InfoSprite(picture), nullptr, 0);
         };
         if (pack->Type == "Medkit") {
             const auto given = std::dynamic_pointer_cast<ItemConsumable>(PackItem(*pack));
@@ -195,7 +185,8 @@ void ArsenalScreen::drawDescriptionItem(std::string_view label, const std::funct
         const bool isHigher = value > *baseValue;
         arrow = InfoSprite(isHigher != inverseComparison ? "icon-up" : "icon-down");
     }
-    drawDescriptionItem(label, valueString ? *valueString : Decimal(value), InfoSprite(typeSpriteName), arrow, pluses);
+    drawDescriptionItem(label, valueString ? *valueString : DecimalText(value), InfoSprite(typeSpriteName), arrow,
+                        pluses);
 }
 
 void ArsenalScreen::drawDescriptionItem(std::string_view label, const std::string& value, const SpriteRef& typeSprite,

@@ -112,7 +112,16 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ElevatorToNowhere",
              {},
              "elevator -5 0 -5.25 rise=3 : box 0~2.5 -0.3..0 0~2.5 plate\n",
-             kAt + "the elevator's landing at -5.0 3.0 -3.3 does not stand on the ground"}),
+             kAt + "the elevator's landing at -5.0 3.0 -3.3 does not stand on the ground"},
+        Case{"ElevatorDoorIntoTheWall",
+             {},
+             "elevator 3 0 1 yaw=90 rise=4 : box 0~2.5 -0.3..0 0~2.5 plate\n",
+             kAt + "the elevator's door at 1.1 0.0 1.0 is in a wall"},
+        Case{"ElevatorDoorInFrontUnderTheLanding",
+             {},
+             "box 4..8.7 3.7..4 -2..2 plate\nelevator 10 0 0 yaw=270 rise=4 door=front : box 0~2.5 -0.3..0 0~2.5 "
+             "plate\n",
+             ""}),
     [](const testing::TestParamInfo<Case>& info) { return info.param.Name; });
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include <fstream>
 
 #include "drive/Driver.h"
+#include "engine/base/Paths.h"
 #include "engine/scene/Template.h"
 #include "engine/widgets/Widgets.h"
 #include "game/backend/Map.h"
+#include "game/battle/BattlePlayerModel.h"
 #include "game/battle_ui/BattleDeathScreenTab.h"
 #include "game/battle_ui/BattleDeathmatchTabs.h"
 #include "game/battle_ui/BattleDuelScreenTab.h"
@@ -13,7 +15,10 @@
 #include "game/battle_ui/BattleScreen.h"
 #include "game/battle_ui/BattleTeamScreenTab.h"
 #include "game/battle_ui/BattleView.h"
+#include "game/core/AssetManager.h"
+#include "game/core/Character.h"
 #include "game/core/GameController.h"
+#include "game/core/Item.h"
 #include "game/core/LaunchOptions.h"
 #include "game/locale/LocaleManager.h"
 #include "game/ui/ScreenManager.h"
@@ -56,11 +61,35 @@ BattleViewPlayer Player(int actor, std::string name, int team, int scores, int k
             .Deaths = deaths};
 }
 
+/// Grumbold, who killed the local player with the first assault rifle of content/data, which joins the catalogue.
+std::shared_ptr<BattlePlayerModel> SampleKiller() {
+    const Json weapons = Json::parse(ReadFile(Paths::Repository() / "content/data/weapons.json"));
+    auto weapon = std::make_shared<ItemWeapon>();
+    for (const auto& [id, record] : weapons.items()) {
+        if (record.at("type") != "Assault") continue;
+        weapon->Id = id;
+        weapon->Name = record.at("name");
+        weapon->Asset = record.at("asset");
+        weapon->Type = WeaponType::Assault;
+        weapon->Tab = InventoryTab::Weapon;
+        for (const auto& [feature, value] : record.at("features").items()) (*weapon->Features)[feature] = value;
+        break;
+    }
+    auto& catalogue = GameController::Instance().Weapons;
+    if (std::ranges::find(catalogue, weapon->Id, &Item::Id) == catalogue.end()) catalogue.push_back(weapon);
+    auto killer = std::make_shared<BattlePlayerModel>();
+    killer->UserName = "Grumbold";
+    killer->ActorId = 2;
+    killer->Inventory.Items = {weapon};
+    killer->WeaponId = weapon->Id;
+    return killer;
+}
+
 /// A round of a mode with made-up players; the local one is actor 1.
 std::shared_ptr<BattleView> SampleBattle(BattleMode mode) {
     auto view = std::make_shared<BattleView>();
     view->ModeInfo.Mode = mode;
-    view->ModeInfo.MaxPlayers = mode == BattleMode::Duel ? 2 : 10;
+    view->ModeInfo.MaxPlayers = mode == BattleMode::Duel ? 2 : 20;
     view->Room = RoomState::RoundActive;
     view->State = PlayerNetworkState::Entered;
     view->TimeLeft = 75;
@@ -100,15 +129,20 @@ std::shared_ptr<BattleView> SampleBattle(BattleMode mode) {
     avatar.Grenades = 3;
     avatar.SinceGrenade = 1;
     avatar.MedkitName = "Medkit";
-    view->Weapons = {
-        {.Slot = ItemSlot::Melee, .Name = "Shovel", .Type = WeaponType::Melee},
-        {.Slot = ItemSlot::Light, .Name = "Pocket Pistol", .Type = WeaponType::Pistol, .Count = 7, .Rest = 21},
-        {.Slot = ItemSlot::Main,
-         .Name = "Rook Rifle",
-         .Type = WeaponType::Assault,
-         .Count = 24,
-         .Rest = 90,
-         .IsSelected = true}};
+    view->Weapons = {{.Slot = ItemSlot::Melee, .Name = "Boat Hook", .Asset = "me_hook", .Type = WeaponType::Melee},
+                     {.Slot = ItemSlot::Light,
+                      .Name = "Wren",
+                      .Asset = "pi_wren",
+                      .Type = WeaponType::Pistol,
+                      .Count = 7,
+                      .Rest = 21},
+                     {.Slot = ItemSlot::Main,
+                      .Name = "Deckhand",
+                      .Asset = "av_deckhand",
+                      .Type = WeaponType::Assault,
+                      .Count = 24,
+                      .Rest = 90,
+                      .IsSelected = true}};
     avatar.Medkits = 2;
     return view;
 }
@@ -134,14 +168,19 @@ DRIVER_COMMAND(battle_ui_texts) {
 }
 
 /// battle_ui INPUT MODE WHAT: the battle screen over made-up records. INPUT is touch or desktop; MODE team,
-/// deathmatch or duel; WHAT one of hud, prewarm, start, end, end_lost, levelup, pause, exit, death, status, peek
-/// or kills.
+/// deathmatch or duel; WHAT one of hud, prewarm, start, end, end_lost, levelup, pause, exit, death, status, peek,
+/// kills, countdown or medals.
 DRIVER_COMMAND(battle_ui) {
     const std::string input = arguments.Word(), mode = arguments.Word(), what = arguments.Word();
     driver.GetWorld().Get<LaunchOptions>().IsTouch = input == "touch";
     const BattleMode battleMode = mode == "deathmatch" ? BattleMode::Deathmatch
                                   : mode == "duel"     ? BattleMode::Duel
                                                        : BattleMode::Team;
+    // The compiled pictures of the weapons stand in for the host's.
+    if (const AssetManager::EntryPtr previews = AssetManager::Instance().GetEntry("weapon_prev"); !previews->Bundle) {
+        previews->Bundle =
+            assets::Bundle::Open(Paths::CompiledContent() / "Data" / "weapon_prev", driver.GetWorld().Content());
+    }
     const std::shared_ptr<BattleView> view = SampleBattle(battleMode);
     BattleView::Current = view;
     BattleScreen& screen = Screen();
@@ -169,12 +208,22 @@ DRIVER_COMMAND(battle_ui) {
                                         .MedalsChange = 2,
                                         .BattleMoneyReward = 120,
                                         .LevelMoneyReward = 500,
-                                        .LevelCrystalsReward = 5};
+                                        .LevelCrystalsReward = 5,
+                                        .DailyQuestsCompletedIds = {71, 72}};
+        // The two quests that the round finished.
+        if (const auto& player = GameController::Instance().Character) {
+            player->DailyQuests.Items = {UserDailyQuest(71, DailyQuestType::Kills, 100, true),
+                                         UserDailyQuest(72, DailyQuestType::KillsHeadshot, 100, true),
+                                         UserDailyQuest(73, DailyQuestType::PickupMedkit, 100, true)};
+        }
         screen.RequestOffers = NoOffers;
     } else if (what == "death") {
         view->Avatar.IsDead = true;
         view->Avatar.KillerName = "Grumbold";
+        view->Avatar.Killer = SampleKiller();
         view->Avatar.RespawnIn = 9.4f;
+    } else if (what == "countdown") {
+        view->TimeLeft = 4.5f;
     } else if (what == "status") {
         view->State = PlayerNetworkState::Entering;
     }
@@ -191,10 +240,32 @@ DRIVER_COMMAND(battle_ui) {
         auto& root = GameController::Instance();
         root.StartRoutine(screen.ShowKillEvent("Ada", true, "Grumbold", false, WeaponType::Assault, false));
         root.StartRoutine(screen.ShowKillEvent("Tobias", false, "Mira Quickfoot", true, WeaponType::Rifle, false));
+        root.StartRoutine(screen.ShowKillEvent("Brannoc", true, "Ysolde", false, WeaponType::Heavy, false));
+        root.StartRoutine(screen.ShowKillEvent("Ysolde", false, "Ada", true, WeaponType::Melee, false));
+        root.StartRoutine(screen.ShowKillEvent("Ada", true, "Tobias", false, WeaponType::Shotgun, false));
         root.StartRoutine(
             screen.ShowKillEvent("Oskar the Tall", false, "Oskar the Tall", false, WeaponType::Grenade, true));
         screen.Controls.InGameTab->ShowMessage("Sensitivity 0.55");
         screen.Controls.InGameTab->OnShot(false);
+    }
+    if (what == "medals") {
+        // Every medal at once, in rows, for looking at their pictures.
+        BattleIngameScreenTab& hud = *screen.Controls.InGameTab;
+        Node& sheet = screen.GetNode().CreateChild("medal sheet");
+        sheet.AddComponent<widgets::Rect>();
+        constexpr int kColumns = 7;
+        constexpr float kStep = 120;
+        int index = 0;
+        for (const auto& sprite : hud.ActionSprites) {
+            Node& cell = sheet.CreateChild(sprite ? sprite->Name : "none");
+            widgets::Rect& place = cell.AddComponent<widgets::Rect>();
+            place.SetAnchors(Vector2(0.5f), Vector2(0.5f));
+            place.SetSize(Vector2(96));
+            place.SetAnchoredPosition({(static_cast<float>(index % kColumns) - 3) * kStep,
+                                       (1 - static_cast<float>(index / kColumns)) * kStep});
+            cell.AddComponent<widgets::Image>().SetSprite(sprite);
+            ++index;
+        }
     }
     driver.RunFrame();
     return {{"tab", EnumName(screen.CurrentTabKind())}};

@@ -5,6 +5,7 @@
 #include "drive/game/BankCommands.h"
 #include "drive/game/ClanCommands.h"
 #include "drive/game/ScreenCommands.h"
+#include "drive/game/UpgradeCommands.h"
 #include "engine/scene/Template.h"
 #include "engine/widgets/Text.h"
 #include "game/backend/Client.h"
@@ -100,6 +101,10 @@ std::vector<ScreenOpener> MakeOpeners() {
         {"bank_crystals", [](Driver& driver) { ShowBank(driver, BankItemType::Crystall); }, true},
         {"tutor", [](Driver&) { Manager().Screens.Tutor->Show(); }},
         {"arsenal", [](Driver&) { Manager().Screens.Arsenal->Show(); }, true},
+        {"upgrade", [](Driver& driver) { ShowUpgrade(driver, 0); }, true},
+        {"upgrade_chips", [](Driver& driver) { ShowUpgrade(driver, 1); }, true},
+        {"upgrade_price", [](Driver& driver) { ShowUpgrade(driver, 2); }, true},
+        {"upgrade_done", [](Driver& driver) { ShowUpgrade(driver, 3); }, true},
     };
     for (const char* page : {"search", "top", "create", "invites", "profile", "my_owner", "my_member", "edit"}) {
         openers.push_back(

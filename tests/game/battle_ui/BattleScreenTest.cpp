@@ -1,4 +1,7 @@
 #include "engine/widgets/Widgets.h"
+#include "game/battle/BattlePlayerModel.h"
+#include "game/battle_ui/BattleDailyItem.h"
+#include "game/battle_ui/BattleDeathItems.h"
 #include "game/battle_ui/BattleDeathScreenTab.h"
 #include "game/battle_ui/BattleDeathmatchTabs.h"
 #include "game/battle_ui/BattleDuelScreenTab.h"
@@ -10,6 +13,8 @@
 #include "game/battle_ui/BattleStartItem.h"
 #include "game/battle_ui/BattleTeamScreenTab.h"
 #include "game/battle_ui/BattleView.h"
+#include "game/core/GameController.h"
+#include "game/core/Item.h"
 #include "game/locale/Locale.h"
 #include "game/ui/ScreensTest.h"
 
@@ -17,6 +22,7 @@ namespace tarnwick {
 namespace {
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 
 /// The battle screen of the root object's UI over a made-up team round; the local player is actor 1 of team 1.
 class BattleScreenTest : public ScreensTest {
@@ -189,16 +195,33 @@ TEST_F(BattleScreenTest, TheEndWithoutALevelOffersTheBattleVideoAfterFourSeconds
     Screen->AskForVideo = [&offered](AdRewards type, AdPotentialReward, std::function<void(bool)> answer) {
         return Decline(&offered, type, std::move(answer));
     };
-    Screen->EndResult = BattleResult{.Level = 7, .ExpChange = 120, .MedalsChange = 0, .BattleMoneyReward = 40};
+    Screen->EndResult = BattleResult{
+        .Level = 7, .ExpChange = 120, .MedalsChange = 0, .BattleMoneyReward = 40, .DailyQuestsCompletedIds = {9, 4}};
+    GameController::Instance().Character->DailyQuests.Items = {
+        UserDailyQuest(4, DailyQuestType::Kills, 100, true), UserDailyQuest(9, DailyQuestType::PickupAmmo, 100, true)};
     View->Room = RoomState::PostRound;
     View->State = PlayerNetworkState::GotReward;
     Update();
     World.RunFor(0.5);
     EXPECT_EQ(Screen->CurrentTabKind(), BattleTab::Team);
+    // The battle's two daily quests, in the result's order: each drops in after a second, then its tick pops.
+    Node& daily = *Screen->Controls.TeamTab->Controls.DailyHolder;
+    ASSERT_EQ(daily.ChildCount(), 2);
+    const BattleDailyItem& first = daily.Child(0).Require<BattleDailyItem>();
+    EXPECT_EQ(first.Controls.Image->GetSprite(),
+              GameController::Instance().DailyQuestIconGet(DailyQuestType::PickupAmmo));
+    EXPECT_FLOAT_EQ(first.Controls.Core->AnchoredPosition().y, BattleDailyItem::kStartHeight);
+    World.RunFor(1.1);
+    EXPECT_LT(first.Controls.Core->AnchoredPosition().y, BattleDailyItem::kStartHeight);
+    EXPECT_FLOAT_EQ(first.Controls.Tick->Alpha(), 0);
+    World.RunFor(0.8);
+    EXPECT_FLOAT_EQ(first.Controls.Core->AnchoredPosition().y, 0);
+    EXPECT_FLOAT_EQ(first.Controls.Tick->Alpha(), 1);
+    EXPECT_FLOAT_EQ(first.Controls.Tick->GetNode().LocalScale().x, 1);
     EXPECT_FALSE(Screen->DisableDueToPopup);
     EXPECT_EQ(Screen->Controls.TeamTab->Controls.CenterLabel->GetText(), Locale::victory());
     EXPECT_FALSE(Screen->Controls.TeamTab->Controls.Medals.GetNode().IsActive());
-    World.RunFor(3);
+    World.RunFor(1.1);
     EXPECT_TRUE(offered.empty());
     World.RunFor(1.2);
     EXPECT_THAT(offered, ElementsAre(AdRewards::R2));
@@ -241,6 +264,18 @@ TEST_F(BattleScreenTest, ADeathShowsTheBannerThenTheCardWhoseRespawnWakesLater) 
     Update();
     View->Avatar.IsDead = true;
     View->Avatar.KillerName = "Sam";
+    auto sam = std::make_shared<BattlePlayerModel>();
+    sam->UserName = "Sam";
+    auto axe = std::make_shared<ItemWeapon>();
+    axe->Id = "axe";
+    axe->Type = WeaponType::Melee;
+    (*axe->Features)["DAM"] = 12.5f;
+    (*axe->Features)["HR"] = 2;
+    (*axe->Features)["CAP"] = 1;
+    GameController::Instance().Weapons.push_back(axe);
+    sam->Inventory.Items = {axe};
+    sam->WeaponId = "axe";
+    View->Avatar.Killer = sam;
     View->Avatar.RespawnIn = 15;
     Update();
     BattleDeathScreenTab& death = *Screen->Controls.DeathTab;
@@ -252,6 +287,23 @@ TEST_F(BattleScreenTest, ADeathShowsTheBannerThenTheCardWhoseRespawnWakesLater) 
     World.RunFor(3.1);
     EXPECT_TRUE(death.Controls.Main.GetNode().IsActive());
     EXPECT_EQ(death.Controls.Header2->GetText(), "Sam");
+    // Sam's card: Sam's weapon with its numbers, and the nine categories.
+    const BattleDeathWeaponItem& card = *death.Controls.KillerWeaponItem;
+    EXPECT_TRUE(card.GetNode().IsActive());
+    EXPECT_EQ(card.Controls.EffectValue->GetText(), "25");
+    EXPECT_EQ(card.Controls.RateValue->GetText(), "2");
+    EXPECT_EQ(card.Controls.MassValue->GetText(), "N/A");
+    std::vector<std::string> categories;
+    for (Node* cell : death.Controls.KillerHolder->Children()) {
+        if (!cell->IsBeingDestroyed()) categories.push_back(cell->Require<BattleDeathItem>().Controls.Label->GetText());
+    }
+    EXPECT_THAT(categories,
+                ElementsAre(Locale::hat(), Locale::armor(), Locale::cloak(), Locale::boots(), Locale::mask(),
+                            Locale::pet(), Locale::grenades(), Locale::items(), Locale::help()));
+    ASSERT_TRUE(death.Equipper);
+    EXPECT_TRUE(death.Controls.ModelRawImage.GetNode().IsActive());
+    // No host serves the killer's skin here.
+    for (const std::string& error : World.TakeErrors()) EXPECT_THAT(error, HasSubstr("Couldn't connect"));
     View->Avatar.RespawnIn = 6.2f;
     World.RunFrames();
     EXPECT_EQ(death.Controls.RespawnText->GetText(), "7");
@@ -263,8 +315,10 @@ TEST_F(BattleScreenTest, ADeathShowsTheBannerThenTheCardWhoseRespawnWakesLater) 
 
     // A death by one's own hand.
     GameController::Instance().Character->Name = "Ada";
-    death.ShowKiller("Ada");
+    death.ShowKiller("Ada", {}, "");
     EXPECT_EQ(death.Controls.KillerText->GetText(), Locale::dead());
+    World.RunFor(3.1);
+    EXPECT_FALSE(death.Controls.KillerWeaponItem.GetNode().IsActive()) << "no weapon in hand, no card";
 }
 
 TEST_F(BattleScreenTest, ADeathmatchRanksEveryPlayerBeforeAndAfterTheRound) {
