@@ -252,6 +252,23 @@ TEST_F(ClansTest, ARefusedSaveKeepsTheTrueClanAndAGoodOneIsShownAtOnce) {
     EXPECT_EQ(onHost.PrivacyType, ClanPrivacyType::Private);
 }
 
+TEST_F(ClansTest, TheFormClampsAnIconFromOutsideTheListAndItsArrowsStopAtTheEnds) {
+    Found(Me, "Icons");
+    ASSERT_NO_FATAL_FAILURE(Open());
+    Player().Clan->IconIndex = 40;
+    ASSERT_NO_FATAL_FAILURE(Select([](ClansScreen& s) -> Node& { return s.Controls.EditPage->GetNode(); }));
+    const int last = static_cast<int>(Root().ClanIcons.size()) - 1;
+    EXPECT_EQ(Edit().clanIconIdx, last);
+    World.RunFrames(2);
+    EXPECT_FALSE(Edit().Controls.NextBtn->GetNode().IsActive());
+    EXPECT_EQ(Edit().Controls.ClanIcon->GetSprite(), Root().ClanIcons.back());
+    for (int i = 0; i < last; ++i) Tap(Edit().Controls.PrevBtn.GetNode());
+    World.RunFrames(2);
+    EXPECT_EQ(Edit().clanIconIdx, 0);
+    EXPECT_FALSE(Edit().Controls.PrevBtn->GetNode().IsActive());
+    EXPECT_TRUE(Edit().Controls.NextBtn->GetNode().IsActive());
+}
+
 /// The owner's clan of three, with two players who ask to join.
 class OwnClanTest : public ClansTest {
 protected:
