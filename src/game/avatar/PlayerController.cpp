@@ -21,6 +21,7 @@
 #include "game/avatar/WeaponState.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattlePlayerModel.h"
+#include "game/battle/NetworkUIController.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GameController.h"
 #include "game/core/Item.h"
@@ -58,7 +59,16 @@ std::shared_ptr<InventoryItem> Equipped(ItemSlot slot) {
     };
     seams.InitPuppet = [](Node& node, int actorId) -> RoutineHandle {
         const auto puppet = node.GetComponent<NetworkPlayerController>();
-        return puppet ? puppet->Init(actorId) : RoutineHandle();
+        if (!puppet) return {};
+        RoutineHandle ready = puppet->Init(actorId);
+        // The name plate follows its puppet, and goes when the puppet goes.
+        const Handle<BattleController>& battle = BattleController::Instance;
+        if (battle && battle->NetworkUITemplate && battle->NetworkUIHolder) {
+            node.GetWorld().Instantiate(battle->NetworkUITemplate, battle->NetworkUIHolder, [&puppet](Node& made) {
+                made.Require<NetworkUIController>().PlayerController = puppet;
+            });
+        }
+        return ready;
     };
     const auto local = [] {
         return BattleController::Instance ? BattleController::Instance->PlayerController : Handle<PlayerController>();

@@ -94,8 +94,9 @@ public:
     Routine MobileVersionGet(OnResult<int> callback);
 
     // Clans.
-    Routine ClanCreate(Clan clan);
-    Routine ClanUpdate(Clan clan);
+    /// With `callback`, the reply is read as for a success flag, so that a refusal throws.
+    Routine ClanCreate(Clan clan, OnResult<bool> callback = {});
+    Routine ClanUpdate(Clan clan, OnResult<bool> callback = {});
     Routine ClanDelete(std::string clanId, OnResult<bool> callback);
     Routine ClanGetDetail(std::string clanId, OnResult<nlohmann::json> callback);
     Routine ClanLeave(OnResult<bool> callback);

@@ -212,12 +212,12 @@ Routine Client::MobileVersionGet(OnResult<int> callback) {
     callback(request.HasFailed() ? 0 : ParseInt(request.Text()).value_or(0));
 }
 
-Routine Client::ClanCreate(Clan clan) {
-    co_await DoPost("clan/create", Envelope(Token, Payload(clan)), false);
+Routine Client::ClanCreate(Clan clan, OnResult<bool> callback) {
+    co_await DoPost("clan/create", Envelope(Token, Payload(clan)), false, callback ? Flag(callback) : OnResponse{});
 }
 
-Routine Client::ClanUpdate(Clan clan) {
-    co_await DoPost("clan/update", Envelope(Token, Payload(clan)), false);
+Routine Client::ClanUpdate(Clan clan, OnResult<bool> callback) {
+    co_await DoPost("clan/update", Envelope(Token, Payload(clan)), false, callback ? Flag(callback) : OnResponse{});
 }
 
 Routine Client::ClanDelete(std::string clanId, OnResult<bool> callback) {

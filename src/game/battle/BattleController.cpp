@@ -39,6 +39,11 @@ void BattleController::Describe(FieldTable& fields) {
 }
 
 void BattleController::OnCreate() {
+    // The plates and the hit markers lie on the battle screen, behind its HUD.
+    const Handle<GameController>& root = GameController::Existing();
+    if (!NetworkUIHolder && root && root->ScreenManager && root->ScreenManager->Screens.Battle) {
+        NetworkUIHolder = root->ScreenManager->Screens.Battle->GetNode().Find("plates");
+    }
     net::RoomNetwork& network = GetWorld().Get<net::RoomNetwork>();
     network.OnMemberLeft.Add(*this, [this](const net::MemberPtr& member) { OnMemberLeft(member); });
     network.OnMemberPropertiesChanged.Add(

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "drive/game/BankCommands.h"
+#include "drive/game/ClanCommands.h"
 #include "drive/game/FriendCommands.h"
 #include "drive/game/ScreenCommands.h"
 #include "drive/game/UpgradeCommands.h"
@@ -107,6 +108,10 @@ std::vector<ScreenOpener> MakeOpeners() {
         {"upgrade_done", [](Driver& driver) { ShowUpgrade(driver, 3); }, true},
     };
     std::ranges::move(FriendOpeners(), std::back_inserter(openers));
+    for (const char* page : {"search", "top", "create", "invites", "profile", "my_owner", "my_member", "edit"}) {
+        openers.push_back(
+            {fmt::format("clans_{}", page), [page](Driver& driver) { ShowClanPage(driver, page); }, true});
+    }
     for (const char* what : {"hud", "prewarm", "start", "end", "end_lost", "levelup", "pause", "exit", "death",
                              "status", "peek", "kills"}) {
         openers.push_back(BattleTab(fmt::format("touch team {}", what)));
