@@ -372,7 +372,8 @@ TEST_F(OwnClanTest, AcceptDeclineAndKickWithTheHost) {
     ASSERT_NO_FATAL_FAILURE(OpenMine());
     Tap(RequestRows()[0]->Controls.AcceptButton.GetNode());
     ASSERT_TRUE(Settle());
-    ASSERT_TRUE(RunUntil([&] { return RequestRows().size() == 1; }));
+    // A tap while the page reloads after the accept is not taken: the decline waits for it.
+    ASSERT_TRUE(RunUntil([&] { return RequestRows().size() == 1 && !Clans->IsBusy; }));
     Tap(RequestRows()[0]->Controls.DeclineButton.GetNode());
     ASSERT_TRUE(RunUntil([&] { return RequestRows().empty() && !Clans->IsBusy; }));
     EXPECT_EQ(MembersOnHost(), 4u);
