@@ -1,8 +1,8 @@
-"""A player's day between battles, by taps alone, against a real host: the prize chest, the arsenal, a quest swap, a
-new name and the settings. Then the host and the game start again on the same data, everything is still there, and
-in the next battle the player holds the new weapon, another player sees the new skin and armour, the touch controls
-stand where the editor left them, a quest finished in the battle is paid, and of two videos only the one watched to
-its end pays."""
+"""A player's day between battles, by taps alone, against a real host: the prize chest, the arsenal, a chip fitted to
+the new weapon, a quest swap, a new name and the settings. Then the host and the game start again on the same data,
+everything is still there, and in the next battle the player holds the new weapon with its chip, another player sees
+the new skin and armour, the touch controls stand where the editor left them, a quest finished in the battle is
+paid, and of two videos only the one watched to its end pays."""
 
 import json
 import os
@@ -22,16 +22,29 @@ CHEST_COINS = 3000
 QUESTS = {"KillsHeadshot": 150, "Kills": 120, "PickupAmmo": 80, "PickupArmor": 80}
 HEADSHOTS_FOR_THE_QUEST = 7
 COMPACT = {"separators": (",", ":")}
+# A new player's free chips: one for assault rifles, which the player fits to the new rifle, and one for pistols,
+# which the rifle cannot take.
+CHIP = "Assault Rare Capacity"
+PISTOL_CHIP = "Pistol Common Damage"
+START_CHIPS = [{"weapon": "Assault", "quality": "Rare", "target": "Capacity"},
+               {"weapon": "Pistol", "quality": "Common", "target": "Damage"}]
+# The rifle's magazine, and with the chip three tenths more.
+RIFLE_ROUNDS = 40
+RIFLE_ROUNDS_WITH_CHIP = 52
 TWEAKS = [
     f"mode.*.duration={ROUND_SECONDS}",
     "rules.roulette=" + json.dumps([{"weight": 1, "type": "Coin", "amount": CHEST_COINS}], **COMPACT),
     # The rifle that the player buys is open from level 1; beside the one it replaces it shows arrows both ways.
     'item.av_2.unlockItem={"level1":1}',
+    f"item.av_2.features.CAP={RIFLE_ROUNDS}",
+    "rules.start.chips=" + json.dumps(START_CHIPS, **COMPACT),
     "rules.daily.quest_coins=" + json.dumps(QUESTS, **COMPACT),
     "rules.daily.spare_quests=1",
 ]
-# What the purchases cost: the rifle av_2, a grenade pack, the armour armor_1 and the skin skin_marla.
+# What the purchases cost: the rifle av_2, a grenade pack, the armour armor_1 and the skin skin_marla; and fitting
+# the rare chip to the rifle, as much as the rifle itself.
 PRICES = {"av_2": 1100, "pack_grenade_1": 360, "armor_1": 600, "skin_marla": 400}
+CHIP_PRICE = 1100
 NEW_NAME = "Captain Tarn"
 # What the first video of a day pays.
 WELCOME_COINS = 100
@@ -168,8 +181,10 @@ def in_round(state):
 
 def lasting(player):
     """What the host keeps of the player."""
-    return {key: player[key] for key in ("name", "money", "crystals", "chest_keys", "level", "exp", "quests")} | {
-        "items": sorted((entry["id"], entry["quantity"], entry["slot"]) for entry in player["items"])}
+    kept = ("name", "money", "crystals", "chest_keys", "level", "exp", "quests", "chips")
+    return {key: player[key] for key in kept} | {
+        "items": sorted((entry["id"], entry["quantity"], entry["slot"], tuple(entry["chips"]))
+                        for entry in player["items"])}
 
 
 class MetaGame(unittest.TestCase):
@@ -214,6 +229,7 @@ class MetaGame(unittest.TestCase):
         self.assertFalse(state["settings"]["tutorial_on_start"])
         me = state["player"]
         self.assertEqual((me["money"], me["chest_keys"]), (START_COINS, 1))
+        self.assertEqual(me["chips"], [CHIP, PISTOL_CHIP])
 
         # Too little money for the rifle: the popup says so, and nothing changes.
         a.tap("Lobby/bottom/arsenal")
@@ -268,7 +284,34 @@ class MetaGame(unittest.TestCase):
         self.assertEqual(slot_of(state["player"], "av_1"), "None")
         # Its own rows now compare it with itself.
         self.assertEqual({row["arrow"] for row in state["arsenal"]["rows"]}, {"-"})
-        # Fitting a chip to it, on the weapon upgrade screen, belongs here once that screen is in the game.
+
+        # A chip for it: the card's upgrade button, the chip chosen among the free ones, its price, and the fitting.
+        money = state["player"]["money"]
+        a.run("tap_card av_2 button upgrade")
+        state = a.until(lambda s: s["screen"] == "Upgrade" and s.get("upgrade", {}).get("page") == 0,
+                        what="the weapon upgrade")
+        self.assertEqual((state["upgrade"]["weapon"], state["upgrade"]["weapon_chips"]), ("av_2", []))
+        a.tap("Upgrade/Core/body/state1/upgrade button")
+        state = a.until(lambda s: s["upgrade"]["page"] == 1 and s["upgrade"]["rows"], what="the chip choice")
+        # The pistol's chip is shown but cannot be chosen for a rifle.
+        self.assertEqual({(row["chip"], row["tappable"]) for row in state["upgrade"]["rows"]},
+                         {(CHIP, True), (PISTOL_CHIP, False)})
+        a.run(f"tap_chip {CHIP}")
+        a.until(lambda s: s["upgrade"]["chosen"] == CHIP, what="the chip chosen")
+        a.tap("Upgrade/Core/body/state2/upgrade button")
+        state = a.until(lambda s: s["upgrade"]["page"] == 2 and s["upgrade"]["rows"], what="the price")
+        self.assertEqual(state["upgrade"]["rows"], [{"chip": CHIP, "selected": True, "tappable": True}])
+        self.assertIn(str(CHIP_PRICE), a.texts("state3/upgrade button/label"))
+        a.tap("Upgrade/Core/body/state3/upgrade button")
+        state = a.until(lambda s: s["upgrade"]["page"] == 3, what="the fitted chip")
+        self.assertEqual(state["upgrade"]["weapon_chips"], [CHIP])
+        self.assertEqual(item(state["player"], "av_2")["chips"], [CHIP])
+        self.assertEqual((state["player"]["chips"], state["player"]["money"]), ([PISTOL_CHIP], money - CHIP_PRICE))
+        a.tap("Upgrade/Core/close button")
+        state = a.until(lambda s: s["screen"] == "Arsenal", what="the arsenal after the upgrade")
+        # Back in the arsenal, the rifle's capacity row marks the chip.
+        capacity = next(row["text"] for row in state["arsenal"]["rows"] if row["text"].startswith("Capacity"))
+        self.assertIn(f"{RIFLE_ROUNDS}+", capacity)
 
         grenades = item(state["player"], "gr_1_1")["quantity"]
         a.tap("Arsenal/top buttons/consumables/bg2")
@@ -291,7 +334,7 @@ class MetaGame(unittest.TestCase):
             a.until(lambda s: slot_of(s["player"], clothing) == slot, what=f"{clothing} on")
         a.tap("Arsenal/back button")
         state = a.until(on_lobby, what="the lobby")
-        self.assertEqual(state["player"]["money"], START_COINS + CHEST_COINS - sum(PRICES.values()))
+        self.assertEqual(state["player"]["money"], START_COINS + CHEST_COINS - sum(PRICES.values()) - CHIP_PRICE)
         self.assertEqual(slot_of(state["player"], "skin_vesko"), "None")
 
         # A quest swap: the spare quest takes the place of one that headshots cannot finish, or of any when the
@@ -363,6 +406,7 @@ class MetaGame(unittest.TestCase):
         a = self.restart_with_host(a, touch=True)
         after = a.until(on_lobby, seconds=60, what="the lobby after the restart")
         self.assertEqual(lasting(after["player"]), lasting(before["player"]))
+        self.assertEqual(item(after["player"], "av_2")["chips"], [CHIP])
         self.assertEqual(after["settings"], before["settings"])
 
         # The next battle, a deathmatch with a second player.
@@ -376,6 +420,10 @@ class MetaGame(unittest.TestCase):
         actor_a, actor_b = seen_by_a["actor"], seen_by_b["actor"]
         mine = next(p for p in seen_by_a["looks"]["players"] if p["actor"] == actor_a)
         self.assertEqual(mine["weapon"], "av_2")
+        # The rifle in the player's hands carries the chip, and its magazine holds what the chip promised.
+        arms = seen_by_a["looks"]["arms"]
+        self.assertEqual((arms["weapon"], arms["chips"]), ("av_2", [CHIP]))
+        self.assertEqual((arms["capacity"], arms["magazine"]), (RIFLE_ROUNDS_WITH_CHIP, RIFLE_ROUNDS_WITH_CHIP))
         controls = seen_by_a["looks"]["controls"]
         self.assertEqual(controls["btn shoot"]["position"], settings["controls_positions"]["btn shoot"])
         for control in controls.values():

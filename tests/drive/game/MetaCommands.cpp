@@ -1,6 +1,6 @@
 /// What the meta-game's scenario tests read back from a client: the player as this client holds it, the settings and
-/// what they are applied to, the arsenal's stat rows, and in a battle how each avatar is dressed and which weapon it
-/// holds, and where the touch controls stand.
+/// what they are applied to, the arsenal's stat rows, the weapon upgrade's page, and in a battle how each avatar is
+/// dressed and which weapon it holds, what the player's own weapon does, and where the touch controls stand.
 #include "drive/Driver.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Text.h"
@@ -10,6 +10,7 @@
 #include "engine/widgets/Inspection.h"
 #include "engine/widgets/Widgets.h"
 #include "game/avatar/NetworkPlayerController.h"
+#include "game/avatar/WeaponState.h"
 #include "game/battle/BattleController.h"
 #include "game/core/AudioManager.h"
 #include "game/core/Character.h"
@@ -20,10 +21,20 @@
 #include "game/menus/ArsenalItem.h"
 #include "game/menus/ArsenalScreen.h"
 #include "game/menus/DailyQuestItem.h"
+#include "game/menus/UpgradeItems.h"
+#include "game/menus/UpgradePages.h"
+#include "game/menus/UpgradeScreen.h"
 #include "game/ui/ScreenManager.h"
 
 namespace tarnwick::drive {
 namespace {
+
+/// "Assault Rare Capacity" for each chip, in the stored order.
+Json ChipsOf(const std::vector<Chip>& chips) {
+    Json names = Json::array();
+    for (const Chip& chip : chips) names.push_back(chip.ToString());
+    return names;
+}
 
 Json PlayerOf(const Character& character) {
     Json items = Json::array();
@@ -31,7 +42,7 @@ Json PlayerOf(const Character& character) {
         items.push_back({{"id", entry->Item->Id},
                          {"quantity", entry->Quantity},
                          {"slot", EnumName(entry->QuickSlot)},
-                         {"chips", entry->Chips.size()}});
+                         {"chips", ChipsOf(entry->Chips)}});
     }
     Json quests = Json::array();
     for (const UserDailyQuest& quest : character.DailyQuests.Items) {
@@ -49,7 +60,7 @@ Json PlayerOf(const Character& character) {
             {"money", character.Money},
             {"crystals", character.Crystalls},
             {"chest_keys", character.ChestKeys},
-            {"chips", character.Chips.size()},
+            {"chips", ChipsOf(character.Chips)},
             {"items", std::move(items)},
             {"quests", std::move(quests)}};
 }
@@ -103,6 +114,48 @@ Json ArsenalRows(const ScreenManager& manager) {
             {"rows", std::move(rows)}};
 }
 
+/// The open weapon upgrade: its page, the weapon in the middle and its chips, the chosen chip, and the chip rows of a
+/// chip page with whether each is chosen and tappable.
+Json UpgradeOf(const ScreenManager& manager) {
+    const Handle<UpgradeScreen> upgrade = manager.Screens.Upgrade.As<UpgradeScreen>();
+    if (!upgrade || !upgrade->GetNode().IsActive()) return nullptr;
+    const ItemWeaponPtr weapon = upgrade->CurrentWeapon();
+    Json rows = Json::array();
+    const UpgradeChipPage* page = nullptr;
+    if (upgrade->ActiveState() == UpgradeScreen::ChooseChip) page = upgrade->Controls.State2.Get();
+    if (upgrade->ActiveState() == UpgradeScreen::LoadChip) page = upgrade->Controls.State3.Get();
+    if (page) {
+        for (const Handle<UpgradeChipItemController>& row : page->chipItems) {
+            if (!row) continue;
+            rows.push_back({{"chip", row->Chip.ToString()},
+                            {"selected", row->IsSelected()},
+                            {"tappable", row->Controls.Button->IsInteractable()}});
+        }
+    }
+    return {{"page", upgrade->ActiveState()},
+            {"busy", upgrade->IsBusy},
+            {"weapon", weapon ? Json(weapon->Id) : Json()},
+            {"weapon_chips", ChipsOf(upgrade->CurrentWeaponChips())},
+            {"chosen", upgrade->CurrentChip ? Json(upgrade->CurrentChip->ToString()) : Json()},
+            {"rows", std::move(rows)}};
+}
+
+/// The player's own weapon in the battle: its chips, and what they make of it where it is fired and loaded.
+Json ArmsOf(const BattlePlayerModel& model) {
+    if (!model.Weapon) return nullptr;
+    const ItemWeapon& weapon = *model.Weapon;
+    Json arms = {{"weapon", weapon.Id},
+                 {"chips", ChipsOf(weapon.Chips)},
+                 {"damage", weapon.Damage()},
+                 {"fire_rate", weapon.FireRate()},
+                 {"capacity", weapon.Capacity()}};
+    if (model.WeaponState) {
+        arms["magazine"] = model.WeaponState->Count;
+        arms["shot_damage"] = model.WeaponState->GetDamage(0);
+    }
+    return arms;
+}
+
 /// How a remote avatar looks on this client: the picture on its skinned meshes and the armour pieces it wears.
 Json LookOf(const BasePlayerController& avatar) {
     Json look = Json::object();
@@ -148,7 +201,8 @@ Json BattleLooks(const BattleController& battle, const GameController& root) {
     for (const Handle<widgets::CanvasGroup>& group : root.ControlsToAlpha) {
         if (group) controls[group->GetNode().Name]["alpha"] = group->Alpha();
     }
-    return {{"players", std::move(players)}, {"controls", std::move(controls)}};
+    Json arms = battle.PlayerModel ? ArmsOf(*battle.PlayerModel) : Json();
+    return {{"players", std::move(players)}, {"controls", std::move(controls)}, {"arms", std::move(arms)}};
 }
 
 /// As "tap" does: a press and a release of the left button, or of the finger that stands in for it, where it shows,
@@ -237,6 +291,24 @@ DRIVER_COMMAND(tap_quest) {
     throw Error("No row shows the quest {}", id);
 }
 
+/// tap_chip CHIP: taps the row of the open chip page that shows that chip ("Assault Rare Capacity").
+DRIVER_COMMAND(tap_chip) {
+    const std::string name = arguments.Rest();
+    const Handle<GameController>& root = GameController::Existing();
+    const Handle<UpgradeScreen> upgrade =
+        root && root->ScreenManager ? root->ScreenManager->Screens.Upgrade.As<UpgradeScreen>() : nullptr;
+    if (!upgrade || !upgrade->GetNode().IsActive()) throw Error("The weapon upgrade is not open");
+    const int page = upgrade->ActiveState();
+    if (page != UpgradeScreen::ChooseChip && page != UpgradeScreen::LoadChip) throw Error("No chip page is shown");
+    const UpgradeChipPage& chips = page == UpgradeScreen::ChooseChip
+                                       ? static_cast<const UpgradeChipPage&>(*upgrade->Controls.State2)
+                                       : static_cast<const UpgradeChipPage&>(*upgrade->Controls.State3);
+    for (const Handle<UpgradeChipItemController>& row : chips.chipItems) {
+        if (row && row->Chip.ToString() == name) return TapNode(driver, row->GetNode());
+    }
+    throw Error("The page shows no chip \"{}\"", name);
+}
+
 DRIVER_STATE(Meta) {
     const Handle<GameController>& root = GameController::Existing();
     if (!root) return;
@@ -244,6 +316,7 @@ DRIVER_STATE(Meta) {
     state["settings"] = SettingsOf(*root, driver.GetWorld());
     if (root->ScreenManager) {
         if (Json rows = ArsenalRows(*root->ScreenManager); !rows.is_null()) state["arsenal"] = std::move(rows);
+        if (Json upgrade = UpgradeOf(*root->ScreenManager); !upgrade.is_null()) state["upgrade"] = std::move(upgrade);
     }
     if (BattleController::Instance) state["looks"] = BattleLooks(*BattleController::Instance, *root);
 }
