@@ -1,5 +1,6 @@
 """The developer tools in separate driver processes against a real host: the weapon test stand's road from a search
-to a kill and back after a restart, and the debug panel's map for the next battle."""
+to a kill by a bullet and back after a restart, its kills by a rocket and by a grenade, and the debug panel's map for
+the next battle."""
 
 import json
 import subprocess
@@ -55,14 +56,66 @@ class DevTools(unittest.TestCase):
             client.run("key F down")
             client.run("key F up")
 
-    def choose(self, client, weapon_id):
+    def pick(self, client, weapon_id):
+        """Searches for the id in place of the last search and taps the one row found."""
         self.free_cursor(client)
         client.run("tap search/field")
+        for _ in range(24):
+            client.run("key Backspace down")
+            client.run("key Backspace up")
         client.run(f"type {weapon_id}")
         client.run("wait 0.2")
-        at = client.run("tap rows/test weapon row")["at"]
+        return client.run("tap rows/test weapon row")["at"]
+
+    def choose(self, client, weapon_id):
+        at = self.pick(client, weapon_id)
         state = client.until(lambda s: stand(s).get("held") == weapon_id, what=f"{weapon_id} in the hand")
         return state, at
+
+    def edit(self, client, code, value):
+        """Empties the feature's field and types the value; answers where the tap left the mouse."""
+        self.free_cursor(client)
+        at = client.run(f"tap rows/{code}/field")["at"]
+        for _ in range(8):
+            client.run("key Backspace down")
+            client.run("key Backspace up")
+        client.run(f"type {value}")
+        return at
+
+    def test_a_rocket_and_a_grenade_kill_dummies(self):
+        with BattleHost() as host:
+            client = self.tool(host, "stand", "test_stand")
+            client.until(lambda s: stand(s).get("ready"), what="the stand")
+            self.choose(client, "he_4")
+            at = self.edit(client, "DAM", 400)
+            client.until(lambda s: stand(s)["features"]["DAM"] == 400, what="the edit")
+
+            # On the ground just beside the near dummy: the blast kills it, and the others stand beyond its reach.
+            near, middle, far = stand(client.state())["dummies"]
+            beside = [near["position"][0] + 0.8, near["position"][1], near["position"][2]]
+            self.shoot(client, beside, at)
+            dead = client.until(lambda s: stand(s)["dummies"][0]["dead"], what="a kill by a rocket")
+            self.assertEqual([d["health"] for d in stand(dead)["dummies"][1:]], [100, 100])
+
+            # A grenade chosen in the search goes into the pocket, and the launcher stays in the hand.
+            self.pick(client, "gr_3_1")
+            chosen = client.until(lambda s: stand(s).get("grenade") == "gr_3_1", what="the grenade in the pocket")
+            self.assertEqual(stand(chosen)["held"], "he_4")
+            self.edit(client, "ER", 30)
+            at = self.edit(client, "DAM", 1000)
+
+            # A click on the range leaves the field and takes the mouse; then G throws down the lane.
+            aim = next(node["rect"] for node in client.run("ui")["nodes"] if node["path"] == "ui/aim")
+            centre = ((aim[0] + aim[2]) / 2, (aim[1] + aim[3]) / 2)
+            client.run(f"mouse {centre[0] - at[0]} {at[1] - centre[1]}")
+            client.run("button 1 down")
+            client.run("button 1 up")
+            client.run("face {} 0 {}".format(middle["position"][0] - 1.5, middle["position"][2] - 4))
+            client.run("key G down")
+            client.run("key G up")
+            client.until(lambda s: stand(s)["dummies"][1]["dead"] and stand(s)["dummies"][2]["dead"], seconds=10,
+                         what="kills by a grenade")
+            self.assertEqual(client.state()["errors"], [])
 
     def test_a_searched_weapons_damage_is_edited_kills_a_dummy_and_is_there_after_a_restart(self):
         with BattleHost() as host:

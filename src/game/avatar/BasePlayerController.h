@@ -124,7 +124,7 @@ public:
     void _Explode(const Node& expObject, float explosionRadius, float baseDamage, bool isGrenade,
                   std::optional<int> collisionPlayerId);
     /// Called on the victim's avatar, on the owner's client.
-    void SendOnCaughtInExplosion(int shooterId, int targetId, int damage, bool isGrenade);
+    virtual void SendOnCaughtInExplosion(int shooterId, int targetId, int damage, bool isGrenade);
     void OnCaughtInExplosionRPC(int shooterId, int targetId, int damage, bool isGrenade, const net::MemberPtr& sender);
     virtual void OnCaughtInExplosion(int shooterId, int targetId, int damage, bool isGrenade);
     /// Throws the equipped grenade, unless the avatar is dead, has none left or waits for its cooldown.
@@ -159,6 +159,21 @@ protected:
     /// Hands it back after that many seconds, also when the avatar has gone by then.
     virtual void ReleaseProjectile(Node& projectile, const std::string& name, float delay);
     virtual assets::Ref<Template> MuzzleFlashTemplate() const;
+    /// Whether this avatar's explosions hurt that avatar, who stands within their reach.
+    virtual bool IsHurtByBlastOf(const BasePlayerController& /*avatar*/) const { return true; }
+
+    // Grenades.
+
+    /// How a grenade leaves the hand: the friction of its surface, and the share of the thrower's own speed, the
+    /// speed along the eye (metres a second) and the degrees above it.
+    struct GrenadeThrow {
+        float DynamicFriction = 10, StaticFriction = 0.6f, Move = 0.5f, Force = 15, Angle = 20;
+    };
+    /// The routine that SendThrowGrenade starts: the checks, then launchGrenade.
+    virtual Routine throwGrenade();
+    /// Throws a body of this grenade from the hand along the eye and tells the other clients of it; once it has
+    /// exploded, deals its damage once a second for the grenade's ExplosionTime. The caller has checked and spent it.
+    Routine launchGrenade(std::shared_ptr<const ItemWeapon> weapon, assets::Ref<Template> body, GrenadeThrow how);
 
     // What differs between the first and the third person.
 
@@ -191,7 +206,6 @@ private:
     void playShot(const ItemWeapon& weapon);
     void CreateProjectile(Vector3 target, const ProjectileInfoPtr& info);
     void feelHit(int shooterId, bool headshot);
-    Routine throwGrenade();
     Routine followGrenade(int viewId, float drag, float fuseDelay, std::string grenadeAsset);
     void explodeAt(Vector3 position, Vector3 forward, float explosionRadius, float baseDamage, bool isGrenade,
                    std::optional<int> collisionPlayerId);

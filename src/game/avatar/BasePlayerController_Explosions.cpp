@@ -207,6 +207,7 @@ void BasePlayerController::explodeAt(Vector3 position, Vector3 forward, float ex
         if (!target || (collisionPlayerId && target->ActorId == *collisionPlayerId)) continue;
         handled.push_back(avatar.Get());
         if (target->IsDead() || (avatar->IsMain() && BattleController::DisableSelfDamage)) continue;
+        if (!IsHurtByBlastOf(*avatar)) continue;
 
         const int damage =
             ExplosionDamage(glm::length(avatar->GetNode().Position() - position), explosionRadius, baseDamage);
@@ -287,35 +288,44 @@ Routine BasePlayerController::throwGrenade() {
 
     battle->SpendItem(item);
     GrenadeThrowTime = now;
+    co_await launchGrenade(weapon, battle->GrenadeTemplate,
+                           {.DynamicFriction = battle->GrenadeDynamicFriction,
+                            .StaticFriction = battle->GrenadeStaticFriction,
+                            .Move = battle->GrenadeMove,
+                            .Force = battle->GrenadeForce,
+                            .Angle = battle->GrenadeAngle});
+}
 
+Routine BasePlayerController::launchGrenade(std::shared_ptr<const ItemWeapon> weapon, assets::Ref<Template> body,
+                                            GrenadeThrow how) {
     const auto camera = EyeOf(*this);
     const Vector3 forward = camera ? camera->GetNode().Forward() : GetNode().Forward();
     const Vector3 right = camera ? camera->GetNode().Right() : GetNode().Right();
     const Handle<Node> hand = WeaponConnect ? WeaponConnect : GetNode().Find(PathToGun());
     const Vector3 from = hand ? hand->Position() : GetNode().Position() + kUp * 1.5f;
-    Node& grenade = GetWorld().Instantiate(battle->GrenadeTemplate, from, LookRotation(forward));
-    auto& body = grenade.Require<physics::RigidBody>();
-    body.IsKinematic = false;
+    Node& grenade = GetWorld().Instantiate(body, from, LookRotation(forward));
+    auto& rigid = grenade.Require<physics::RigidBody>();
+    rigid.IsKinematic = false;
     if (!grenade.GetComponent<audio::AudioSource>()) grenade.AddComponent<audio::AudioSource>();
     const Handle<GrenadeController> controller = grenade.Require<GrenadeController>();
     controller->Drag = weapon->Drag();
     controller->FuseDelay = weapon->FuseDelay();
     if (const auto collider = grenade.GetComponentInChildren<physics::Collider>()) {
-        collider->Material = {.DynamicFriction = battle->GrenadeDynamicFriction,
-                              .StaticFriction = battle->GrenadeStaticFriction,
+        collider->Material = {.DynamicFriction = how.DynamicFriction,
+                              .StaticFriction = how.StaticFriction,
                               .Bounciness = weapon->Bounciness()};
     }
     const auto character = GetNode().GetComponent<physics::CharacterBody>();
     const Vector3 run = character ? character->Velocity() : Vector3(0);
     // Turning forward about the right axis the other way pitches it up.
-    const Vector3 aim = AngleAxis(-battle->GrenadeAngle, right) * Normalized(forward);
-    body.Velocity = run * battle->GrenadeMove + aim * battle->GrenadeForce;
+    const Vector3 aim = AngleAxis(-how.Angle, right) * Normalized(forward);
+    rigid.Velocity = run * how.Move + aim * how.Force;
 
     const int viewId = GetWorld().Get<net::RoomNetwork>().AllocateViewId();
     if (const auto view = grenade.GetComponent<net::NetworkView>(); view && viewId != 0) view->SetViewId(viewId);
     AudioManager::Play([](GameAudioClips& clips) { return clips.PlayerThrow; });
     networkView->Call("ThrowGrenadeRPC", net::Target::Others, viewId, controller->Drag, controller->FuseDelay,
-                      item->Item->Asset);
+                      weapon->Asset);
 
     co_await controller->WaitUntilExplosion();
     if (!controller) co_return;

@@ -34,7 +34,7 @@ public:
     std::vector<BattleActions> SendOnHit(int shooterId, int targetId, bool headshot,
                                          std::optional<float> damageOverride, bool isGrenade) override;
     /// A blast's damage, worked out by the shooter. A killing one is credited to a grenade or to a rocket.
-    void SendOnCaughtInExplosion(int shooterId, int targetId, int damage, bool isGrenade);
+    void SendOnCaughtInExplosion(int shooterId, int targetId, int damage, bool isGrenade) override;
     void OnDeath(std::optional<int> shooterId, std::optional<WeaponType> weaponType) override;
 
 protected:

@@ -12,7 +12,9 @@
 #include "game/avatar/WeaponState.h"
 #include "game/battle/BattlePlayerModel.h"
 #include "game/battle_ui/WeaponButtonController.h"
+#include "game/core/AssetManager.h"
 #include "game/core/Item.h"
+#include "game/devtools/TestDummyController.h"
 #include "game/devtools/TestStand1Controller.h"
 
 namespace tarnwick {
@@ -64,6 +66,7 @@ void TestPlayerController::OnUpdate() {
     UpdateZoom(0, !model->IsDead());
     UpdateFireState();
     if (SniperScope) SniperScope->SetActive(IsZoomed() && weapon->Type == WeaponType::Rifle);
+    if (!isTyping() && GetWorld().Get<input::Input>().WasPressed(input::Key::G)) SendThrowGrenade();
     if (AmmoText && model->WeaponState) {
         const WeaponState& rounds = *model->WeaponState;
         AmmoText->SetText(fmt::format("{}  {}", weapon->NameLocalized(),
@@ -109,6 +112,21 @@ Node& TestPlayerController::CreateProjectileByName(const std::string& name) {
 
 void TestPlayerController::ReleaseProjectile(Node& projectile, const std::string& /*name*/, float delay) {
     DestroyAfter(projectile, delay);
+}
+
+bool TestPlayerController::IsHurtByBlastOf(const BasePlayerController& avatar) const {
+    return dynamic_cast<const TestDummyController*>(&avatar) != nullptr;
+}
+
+// The pocket never empties and there is no cooldown: each G throws the chosen grenade.
+Routine TestPlayerController::throwGrenade() {
+    const std::shared_ptr<const ItemWeapon> grenade = Grenade;
+    if (!grenade || model->IsDead()) co_return;
+    Received<TemplateRef> body;
+    co_await AssetManager::GetWeapon(grenade->Asset, body);
+    if (!body || !*body) co_return;
+    GrenadeThrowTime = GetClock().Time();
+    co_await launchGrenade(grenade, *body, {});
 }
 
 assets::Ref<Template> TestPlayerController::MuzzleFlashTemplate() const {

@@ -14,8 +14,9 @@ class Text;
 /// own (FirstPersonController), so that what is tuned on the stand is what is played. Outside a room every call stays
 /// on this client, players are found in the stand's tables, and the magazine never runs dry for good.
 ///
-/// Keyboard and mouse: the buttons "Shoot Weapon", "Aim" and "Reload", and the walking axes. On a phone build the
-/// crosshair fires by itself at a dummy under it.
+/// Keyboard and mouse: the buttons "Shoot Weapon", "Aim" and "Reload", the walking axes, and G throws the grenade. On
+/// a phone build the crosshair fires by itself at a dummy under it. Rockets and grenades are the battle's own too;
+/// their blasts hurt only the dummies.
 class TestPlayerController : public FirstPersonController {
 public:
     /// The reserve that every reload refills.
@@ -34,7 +35,7 @@ public:
     TemplateRef ShootEffectPrefab;
     /// Projectile bodies, found by name.
     std::vector<TemplateRef> EffectPrefabs;
-    /// Set by the stand.
+    /// Set by the stand; thrown with G, as often as wanted.
     std::shared_ptr<const ItemWeapon> Grenade;
     /// Metres a second.
     float WalkSpeed = 5;
@@ -58,6 +59,8 @@ protected:
     void ReleaseProjectile(Node& projectile, const std::string& name, float delay) override;
     assets::Ref<Template> MuzzleFlashTemplate() const override;
     bool IsSteeredHere() const override { return true; }
+    bool IsHurtByBlastOf(const BasePlayerController& avatar) const override;
+    Routine throwGrenade() override;
 
     /// On a phone build every weapon fires by itself at a dummy under the crosshair, the rifle and the launcher too.
     bool AllowsAutoFire(const ItemWeapon& /*weapon*/) const override { return true; }

@@ -12,6 +12,8 @@
 #include "game/avatar/PlayerCamera.h"
 #include "game/backend/Utils.h"
 #include "game/battle/BattlePlayerModel.h"
+#include "game/battle/GrenadeController.h"
+#include "game/battle/ProjectileController.h"
 #include "game/core/GameController.h"
 #include "game/core/Item.h"
 #include "game/core/LoadingController.h"
@@ -118,7 +120,11 @@ void TestStand1Controller::OnStart() {
 
 Routine TestStand1Controller::startUp() {
     // Numbers are read and written with a decimal point on every machine (TestFeatureEditor), so the stand needs no
-    // language of its own. An unreadable file stops the stand here, and is never written over.
+    // language of its own.
+    // A rocket's burst is told to nobody, and a grenade goes off when it strikes a dummy, on every build.
+    ProjectileController::IsOfflineMode = true;
+    GrenadeController::OverrideExplodeOnContact = true;
+    // An unreadable file stops the stand here, and is never written over.
     saveData = ItemSaveData::Load(savePath());
 
     if (InputField) {

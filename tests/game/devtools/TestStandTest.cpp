@@ -9,6 +9,8 @@
 #include "game/avatar/WeaponState.h"
 #include "game/backend/Utils.h"
 #include "game/battle/BattlePlayerModel.h"
+#include "game/battle/GrenadeController.h"
+#include "game/battle/ProjectileController.h"
 #include "game/core/GameController.h"
 #include "game/core/Item.h"
 #include "game/core/LaunchOptions.h"
@@ -35,7 +37,11 @@ struct TestStandTest : testing::Test {
         options.Server = Host.Address();
         World.Get<input::Device>().ScreenSize = {1285, 724};
     }
-    ~TestStandTest() override { GameController::IsInit = false; }
+    ~TestStandTest() override {
+        GameController::IsInit = false;
+        ProjectileController::IsOfflineMode = false;
+        GrenadeController::OverrideExplodeOnContact = false;
+    }
 
     void Open() {
         World.LoadSceneNow(World.Content()->Get<Scene>("test_stand"));
@@ -130,6 +136,21 @@ struct TestStandTest : testing::Test {
             input.Feed(input::ButtonEvent{input::MouseButton::Left, false});
             World.RunFrames();
         }
+    }
+    /// Each dummy's health now.
+    std::vector<int> Healths() {
+        std::vector<int> healths;
+        for (size_t i = 0; i < Stand->DummyControllers.size(); ++i) healths.push_back(Dummy(i).Model()->Health);
+        return healths;
+    }
+    /// What a blast of that radius and damage where it stands deals to each dummy.
+    std::vector<int> BlastDamages(Vector3 at, float radius, float damage) {
+        std::vector<int> damages;
+        for (size_t i = 0; i < Stand->DummyControllers.size(); ++i) {
+            const float distance = glm::length(Dummy(i).GetNode().Position() - at);
+            damages.push_back(BasePlayerController::ExplosionDamage(distance, radius, damage));
+        }
+        return damages;
     }
     /// The chest of a dummy.
     Vector3 Chest(size_t index) { return Dummy(index).GetNode().Position() + Vector3(0, 1.0f, 0); }
@@ -349,6 +370,106 @@ TEST_F(TestStandTest, AnUnreadableFileStopsTheStandByNameAndIsNeverWrittenOver) 
     const auto stand = World.FindComponent<TestStand1Controller>();
     EXPECT_FALSE(stand->IsReady());
     EXPECT_EQ(ReadFile(file), "{\"pi_5\": {\"DAM\": ");
+}
+
+TEST_F(TestStandTest, ARocketsBlastFallsOffWithDistanceAndKillsADummy) {
+    Open();
+    EXPECT_TRUE(ProjectileController::IsOfflineMode);
+    Stand->ChangeWeapon("he_4");
+    ASSERT_TRUE(RunUntil([this] { return Avatar->Model()->Weapon->Id == "he_4"; }));
+    ItemWeapon& launcher = Weapon("he_4");
+    (*launcher.Features)["ER"] = 8;
+    (*launcher.Features)["DAM"] = 100;
+
+    // On the ground beside the near dummy, so that no dummy is struck directly: near and middle are within the
+    // radius, the far one is past it.
+    const Vector3 ground(-1.2f, 0, 9.5f);
+    ShootAt(ground);
+    Handle<ProjectileController> rocket;
+    ASSERT_TRUE(RunUntil([&] {
+        rocket = World.FindComponent<ProjectileController>();
+        return rocket && rocket->IsExploded();
+    }));
+    const Vector3 burst = rocket->GetNode().Position();
+    EXPECT_LT(glm::length(burst - ground), 1.5f);
+    const std::vector<int> damages = BlastDamages(burst, 8, 100);
+    ASSERT_GT(damages[0], 50);
+    ASSERT_GT(damages[1], 0);
+    ASSERT_LT(damages[1], damages[0]);
+    EXPECT_EQ(damages[2], 0);
+    EXPECT_THAT(Healths(), ElementsAre(100 - damages[0], 100 - damages[1], 100));
+    EXPECT_EQ(Avatar->Model()->Health, 100);
+
+    // After the reload a second one finishes the near dummy.
+    World.RunFor(2.5);
+    ShootAt(ground);
+    ASSERT_TRUE(RunUntil([this] { return Dummy(0).Model()->IsDead(); }));
+    EXPECT_TRUE(Dummy(0).ShowDying);
+    EXPECT_EQ(Dummy(1).Model()->Health, 100 - 2 * damages[1]);
+}
+
+TEST_F(TestStandTest, GThrowsTheGrenadeWhoseBlastFallsOffRepeatsEachSecondOfItsTimeAndKills) {
+    Open();
+    EXPECT_TRUE(GrenadeController::OverrideExplodeOnContact);
+    ItemWeapon& grenade = Weapon("gr_1_1");
+    (*grenade.Features)["ER"] = 30;
+    (*grenade.Features)["DAM"] = 60;
+    (*grenade.Features)["ET"] = 2;
+
+    // Down the lane, between the dummies.
+    Avatar->Face(Vector3(0, 0, 10));
+    World.Drive("key G down");
+    World.Drive("key G up");
+    Handle<GrenadeController> thrown;
+    ASSERT_TRUE(RunUntil([&] {
+        thrown = World.FindComponent<GrenadeController>();
+        return thrown && thrown->IsExploded();
+    }));
+    ASSERT_FALSE(thrown->Player) << "it was meant to land on the ground";
+    const std::vector<int> damages = BlastDamages(thrown->GetNode().Position(), 30, 60);
+    World.RunFrames(3);
+    EXPECT_THAT(Healths(), ElementsAre(100 - damages[0], 100 - damages[1], 100 - damages[2]));
+    // The nearest to the blast takes the most, and half of it is enough for a kill in two.
+    const size_t nearest = std::ranges::max_element(damages) - damages.begin();
+    ASSERT_GE(damages[nearest], 50);
+    for (const int each : damages) EXPECT_GT(each, 0);
+
+    World.RunFor(1);
+    EXPECT_TRUE(Dummy(nearest).Model()->IsDead());
+    for (size_t i = 0; i < damages.size(); ++i) {
+        if (2 * damages[i] < 100) EXPECT_EQ(Dummy(i).Model()->Health, 100 - 2 * damages[i]) << i;
+    }
+    // Two seconds of blast, and no third.
+    const std::vector<int> after = Healths();
+    World.RunFor(1.5);
+    for (size_t i = 0; i < damages.size(); ++i) {
+        if (i != nearest) EXPECT_EQ(Dummy(i).Model()->Health, after[i]) << i;
+    }
+    EXPECT_EQ(Avatar->Model()->Health, 100);
+}
+
+TEST_F(TestStandTest, AGrenadeThatStrikesADummyGoesOffAtOnceAndHitsItWithItsWholeDamageAndNoBlastBesides) {
+    Open();
+    ItemWeapon& grenade = Weapon("gr_1_1");
+    (*grenade.Features)["DAM"] = 60;
+    (*grenade.Features)["FD"] = 10;
+    // At the near dummy's chest, from right in front of it; the hand is a little to the right of the eye.
+    Avatar->Teleport(Dummy(0).GetNode().Position() + Vector3(0, 0, -2.5f));
+    World.RunFrames(2);
+    Avatar->Face(Chest(0) - Vector3(0.37f, 0, 0));
+    World.Drive("key G down");
+    World.Drive("key G up");
+    Handle<GrenadeController> thrown;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            thrown = World.FindComponent<GrenadeController>();
+            return thrown && thrown->IsExploded();
+        },
+        3));
+    EXPECT_EQ(thrown->Player.Get(), &Dummy(0));
+    World.RunFrames(3);
+    // Half as much again on the head.
+    EXPECT_THAT(Healths(), ElementsAre(100 - (thrown->IsHeadshot ? 90 : 60), 100, 100));
 }
 
 }  // namespace
