@@ -119,6 +119,23 @@ def spots(state):
     return at, [at[0] + forward[0] * SPACING, at[1], at[2] + forward[2] * SPACING]
 
 
+def look_up(phone):
+    """Looking at the sky, the phone's automatic fire finds nobody."""
+    state = phone.state()
+    at = record(state, state["actor"]).get("position")
+    if at:
+        phone.run(f"face {point([at[0] + 1, at[1] + 30, at[2]])}")
+
+
+def back_in_lobby(phone):
+    """The lobby, where a first battle's end may offer a video for more of the reward: the offer is closed."""
+    state = phone.until(lambda s: s.get("scene") == "lobby" and s.get("screen") in ("Lobby", "Popup"), seconds=30,
+                        what="the lobby")
+    if state["screen"] == "Popup":
+        phone.tap("Popup/area/close")
+    phone.until(lambda s: s.get("screen") == "Lobby", seconds=10, what="the lobby without the offer")
+
+
 def point(at):
     return "{:.3f} {:.3f} {:.3f}".format(*at)
 
@@ -150,6 +167,8 @@ class TouchBattles(unittest.TestCase):
             phone.tap("Lobby/bottom/battle")
             phone.tap(f"MapChooser/Scroll View/Viewport/Content/{mode}")
         states = [phone.until(in_round(len(phones)), seconds=90, what="the round") for phone in phones]
+        for phone in phones:
+            look_up(phone)
         return phones, [state["actor"] for state in states]
 
     def shoot_down(self, shooter, victim, actor, victim_actor):
@@ -158,6 +177,7 @@ class TouchBattles(unittest.TestCase):
         before = record(victim.state(), victim_actor)
         here, there = spots(shooter.state())
         victim.run(f"place {point(there)}")
+        look_up(victim)
         shooter.run(f"place {point(here)}")
         # The victim's puppet must have arrived on the shooter's screen.
         shooter.until(lambda s: str(victim_actor) in s["heads"]
@@ -173,8 +193,16 @@ class TouchBattles(unittest.TestCase):
             if head:
                 shooter.run(f"face {point(head)}")
             time.sleep(0.1)
-        # Looking up at the sky, the shooter leaves the respawned victim alone.
-        shooter.run(f"face {point([here[0] + 1, here[1] + 30, here[2]])}")
+        # Looking up at the sky, the shooter leaves the respawned victim alone, and the victim, once back, the
+        # shooter.
+        look_up(shooter)
+        return state
+
+    def respawn(self, phone, actor):
+        phone.until(lambda s: not s.get("alive"), seconds=5, what="the death")
+        state = phone.until(lambda s: s.get("alive") or s["player_state"] != "Entered", seconds=25,
+                            what="the respawn")
+        look_up(phone)
         return state
 
     def assert_kill_shown(self, phones, killer, victim):
@@ -209,8 +237,11 @@ class TouchBattles(unittest.TestCase):
         dead = self.shoot_down(a, b, actor_a, actor_b)
         self.assertEqual(dead["player_state"], "Entered")
         self.assert_kill_shown([a, b], names[actor_a], names[actor_b])
-        self.assertEqual(record(a.state(), actor_a)["scores"], KILL_SCORES + HEADSHOT_SCORES)
-        b.until(lambda s: record(s, actor_b)["health"] == 100, seconds=25, what="the respawn")
+        shooter = a.state()
+        self.assertEqual(shooter["headshots"], 1)
+        self.assertEqual(record(shooter, actor_a)["scores"], KILL_SCORES + HEADSHOT_SCORES)
+        self.assertEqual(self.respawn(b, actor_b)["player_state"], "Entered")
+        self.assertEqual(record(b.state(), actor_b)["health"], 100)
 
         # B's finger rests on the top of the screen: the scores show, and go with the lift.
         b.run("hold top center hold down")
@@ -234,29 +265,38 @@ class TouchBattles(unittest.TestCase):
         for phone in (a, b):
             phone.tap("team/for end/bottom/battle")
         for phone in (a, b):
-            state = phone.until(in_round(2), seconds=60, what="the second round")
-            self.assertTrue(all(p["kills"] == 0 and p["deaths"] == 0 for p in state["players"]))
+            phone.until(in_round(2), seconds=60, what="the second round")
+            look_up(phone)
+        for phone in (a, b):
+            # Each one's record starts from zero as it enters, and so does every copy of it.
+            phone.until(lambda s: all(p["kills"] == p["deaths"] == p["scores"] == 0 for p in s["players"]),
+                        seconds=10, what="the records from zero")
         ends = [phone.until(got_reward, seconds=ROUND_SECONDS + 30, what="the second reward") for phone in (a, b)]
         self.assert_agree([a, b], ends)
         for phone, state in zip((a, b), ends):
             self.assertEqual(state["account"]["battles"], 2, phone.name)
             phone.tap("team/for end/bottom/lobby")
-            phone.until(lambda s: s.get("screen") == "Lobby", seconds=30, what="the lobby")
+            back_in_lobby(phone)
 
     def one_kill_to_the_end(self, mode, tab):
         (a, b), (actor_a, actor_b) = self.join(["a", "b"], mode)
         names = {p["actor"]: p["name"] for p in a.state()["players"]}
         self.shoot_down(b, a, actor_b, actor_a)
         self.assert_kill_shown([a, b], names[actor_b], names[actor_a])
+        self.respawn(a, actor_a)
+        # A duel places both anew after a death, facing each other; whoever then has the other in sight fires.
+        look_up(b)
         ends = [phone.until(got_reward, seconds=ROUND_SECONDS + 30, what="the reward") for phone in (a, b)]
         seen = self.assert_agree([a, b], ends)
-        self.assertEqual(seen[actor_b][:2], (1, 0))
-        self.assertEqual(seen[actor_a][:2], (0, 1))
-        self.assertIn(seen[actor_b][2], (KILL_SCORES, KILL_SCORES + HEADSHOT_SCORES))
+        self.assertGreaterEqual(seen[actor_b][0], 1)
+        self.assertGreaterEqual(seen[actor_a][1], 1)
+        self.assertEqual(seen[actor_a][0] + seen[actor_b][0], seen[actor_a][1] + seen[actor_b][1])
+        for actor, (kills, _, scores) in seen.items():
+            self.assertGreaterEqual(scores, kills * KILL_SCORES, actor)
         self.assert_rewards_shown([a, b], ends)
         for phone in (a, b):
             phone.tap(f"{tab}/for end/bottom/lobby")
-            phone.until(lambda s: s.get("screen") == "Lobby", seconds=30, what="the lobby")
+            back_in_lobby(phone)
         return ends
 
     def test_deathmatch_kill_by_touch(self):

@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/widgets/Inspection.h"
 #include "engine/widgets/Text.h"
+#include "game/avatar/PlayerController.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/MapInfoController.h"
 
@@ -27,16 +28,26 @@ constexpr int kHoldingFinger = 7;
 
 }  // namespace
 
-/// hold PATH down|up: a finger goes down on the control where it shows and stays there, or is lifted again.
+/// hold PATH down|up: a finger goes down on the control where it shows and stays there, or is lifted again where it
+/// went down, whatever may have come to lie over that spot meanwhile.
 DRIVER_COMMAND(hold) {
+    static std::optional<Vector2> pressedAt;
     const std::string action = arguments.LastWord();
     if (action != "down" && action != "up") throw Error("Expected down or up, not \"{}\"", action);
     const std::string path = arguments.Rest();
+    using enum input::TouchPhase;
+    if (action == "up") {
+        if (!pressedAt) throw Error("No finger is holding \"{}\"", path);
+        const Vector2 point = *std::exchange(pressedAt, std::nullopt);
+        driver.Send(input::TouchEvent{kHoldingFinger, Ended, point});
+        return {{"at", {point.x, point.y}}};
+    }
+    if (pressedAt) throw Error("The holding finger is already down");
     const std::vector<Node*> found = driver.FindActive(path);
     if (found.empty()) throw Error("There is no active node \"{}\"", path);
     const Vector2 point = widgets::ReachablePoint(*found.front());
-    using enum input::TouchPhase;
-    driver.Send(input::TouchEvent{kHoldingFinger, action == "down" ? Began : Ended, point});
+    driver.Send(input::TouchEvent{kHoldingFinger, Began, point});
+    pressedAt = point;
     return {{"at", {point.x, point.y}}};
 }
 
@@ -57,6 +68,9 @@ DRIVER_STATE(Touch) {
 
     if (!BattleController::Instance) return;
     const BattleController& battle = *BattleController::Instance;
+    if (battle.PlayerModel) state["headshots"] = battle.PlayerModel->BattleStats.KillsHeadShot;
+    // Alive and in play: neither dead nor waiting to come back.
+    if (battle.PlayerController) state["alive"] = battle.PlayerController->IsActive;
     Json heads = Json::object();
     for (const auto& [actor, model] : battle.PlayerModels) {
         if (!model || (battle.PlayerModel && actor == battle.PlayerModel->ActorId)) continue;
