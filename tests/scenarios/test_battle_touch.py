@@ -61,6 +61,21 @@ class Phone:
         self.run(f"until {path} {appears_within}")
         return self.run(f"tap {path}")
 
+    def tap_when_shown(self, path, seconds=15):
+        """Taps once the control has come into view, as a tab that fades in brings it."""
+        end = time.monotonic() + seconds
+        while True:
+            try:
+                return self.tap(path)
+            except AssertionError:
+                # The offer of a video for more of the reward may lie over the end: it is declined.
+                if self.state().get("screen") == "Popup":
+                    self.run("tap Popup/area/buttons/btn left")
+                if time.monotonic() > end:
+                    shown = sorted({"/".join(n["path"].split("/")[4:7]) for n in self.run("ui")["nodes"]})
+                    raise AssertionError(f"{self.name}: {path} never shown; shown: {shown}")
+                time.sleep(0.5)
+
     def state(self):
         return self.run("state")
 
@@ -71,7 +86,8 @@ class Phone:
             if condition(state):
                 return state
             if time.monotonic() > end:
-                raise AssertionError(f"{self.name}: no {what} within {seconds} s; last state {state}\n"
+                brief = {key: state.get(key) for key in ("screen", "room_state", "player_state", "players", "result")}
+                raise AssertionError(f"{self.name}: no {what} within {seconds} s; last state {brief}\n"
                                      + self.log_tail())
             time.sleep(0.2)
 
@@ -128,12 +144,9 @@ def look_up(phone):
 
 
 def back_in_lobby(phone):
-    """The lobby, where a first battle's end may offer a video for more of the reward: the offer is closed."""
-    state = phone.until(lambda s: s.get("scene") == "lobby" and s.get("screen") in ("Lobby", "Popup"), seconds=30,
-                        what="the lobby")
-    if state["screen"] == "Popup":
-        phone.tap("Popup/area/close")
-    phone.until(lambda s: s.get("screen") == "Lobby", seconds=10, what="the lobby without the offer")
+    """The lobby's scene, with the lobby on top or the offer of a video for more of the reward over it."""
+    phone.until(lambda s: s.get("scene") == "lobby" and s.get("screen") in ("Lobby", "Popup")
+                and s.get("room_state") is None, seconds=30, what="the lobby")
 
 
 def point(at):
@@ -263,7 +276,7 @@ class TouchBattles(unittest.TestCase):
 
         # The end tab's battle button: a second round from zero, then its lobby button.
         for phone in (a, b):
-            phone.tap("team/for end/bottom/battle")
+            phone.tap_when_shown("team/for end/bottom/battle")
         for phone in (a, b):
             phone.until(in_round(2), seconds=60, what="the second round")
             look_up(phone)
@@ -275,7 +288,7 @@ class TouchBattles(unittest.TestCase):
         self.assert_agree([a, b], ends)
         for phone, state in zip((a, b), ends):
             self.assertEqual(state["account"]["battles"], 2, phone.name)
-            phone.tap("team/for end/bottom/lobby")
+            phone.tap_when_shown("team/for end/bottom/lobby")
             back_in_lobby(phone)
 
     def one_kill_to_the_end(self, mode, tab):
@@ -295,7 +308,7 @@ class TouchBattles(unittest.TestCase):
             self.assertGreaterEqual(scores, kills * KILL_SCORES, actor)
         self.assert_rewards_shown([a, b], ends)
         for phone in (a, b):
-            phone.tap(f"{tab}/for end/bottom/lobby")
+            phone.tap_when_shown(f"{tab}/for end/bottom/lobby")
             back_in_lobby(phone)
         return ends
 
