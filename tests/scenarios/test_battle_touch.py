@@ -184,7 +184,7 @@ class TouchBattles(unittest.TestCase):
             look_up(phone)
         return phones, [state["actor"] for state in states]
 
-    def shoot_down(self, shooter, victim, actor, victim_actor):
+    def shoot_down(self, shooter, victim, victim_actor):
         """The shooter stands before the victim and looks at its head until the phone's automatic fire has killed it.
         Returns the victim's own last state."""
         before = record(victim.state(), victim_actor)
@@ -247,7 +247,7 @@ class TouchBattles(unittest.TestCase):
         self.assertNotEqual(record(a.state(), actor_a)["team"], record(a.state(), actor_b)["team"])
 
         # A shoots B in the head; B dies, sees its killer, and comes back.
-        dead = self.shoot_down(a, b, actor_a, actor_b)
+        dead = self.shoot_down(a, b, actor_b)
         self.assertEqual(dead["player_state"], "Entered")
         self.assert_kill_shown([a, b], names[actor_a], names[actor_b])
         shooter = a.state()
@@ -294,7 +294,7 @@ class TouchBattles(unittest.TestCase):
     def one_kill_to_the_end(self, mode, tab):
         (a, b), (actor_a, actor_b) = self.join(["a", "b"], mode)
         names = {p["actor"]: p["name"] for p in a.state()["players"]}
-        self.shoot_down(b, a, actor_b, actor_a)
+        self.shoot_down(b, a, actor_a)
         self.assert_kill_shown([a, b], names[actor_b], names[actor_a])
         self.respawn(a, actor_a)
         # A duel places both anew after a death, facing each other; whoever then has the other in sight fires.
