@@ -60,7 +60,11 @@ Routine BattleController::enterBattleAsync() {
                                   : RoomState::RoundActive;
     _networkView->Call("StartBattleAndEnterRpc", net::Target::Master);
     if (_state == PlayerNetworkState::Entered) co_return;
-    co_await Until{[this, awaited] { return _roomState == awaited; }};
+    // The room may pass through the new warm-up between two of our reads of it, straight into the next round.
+    co_await Until{[this, awaited] {
+        return _roomState == awaited || (awaited == RoomState::PreWarm && (_roomState == RoomState::PreWarmJoined ||
+                                                                           _roomState == RoomState::RoundActive));
+    }};
     _viewId = GetWorld().Get<net::RoomNetwork>().AllocateViewId();
     const auto& character = GameController::Instance().Character;
     _networkView->Call("PlayerEnteredRPC", net::Target::All, _viewId, character->Inventory.EquippedSkinAsset(),

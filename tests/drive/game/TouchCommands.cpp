@@ -1,0 +1,106 @@
+/// What a player who plays by touch needs to see of a battle: where the others' heads are, where the map lets one
+/// spawn, and the kill feed; and a finger that holds an on-screen control.
+#include "drive/Driver.h"
+#include "engine/physics/Collider.h"
+#include "engine/widgets/Inspection.h"
+#include "engine/widgets/Text.h"
+#include "game/avatar/PlayerController.h"
+#include "game/battle/BattleController.h"
+#include "game/battle/MapInfoController.h"
+
+namespace tarnwick::drive {
+namespace {
+
+Json Point(Vector3 at) {
+    return Json::array({at.x, at.y, at.z});
+}
+
+/// The middle of the avatar's head hit box, in the world.
+std::optional<Vector3> HeadOf(const Node& avatar) {
+    for (physics::BoxCollider* box : avatar.GetComponentsInChildren<physics::BoxCollider>()) {
+        if (box->GetNode().Name == "head") return box->GetNode().TransformPoint(box->Center);
+    }
+    return std::nullopt;
+}
+
+/// The finger that "hold" presses with: one that the driver's other commands leave alone.
+constexpr int kHoldingFinger = 7;
+
+}  // namespace
+
+/// hold PATH down|up: a finger goes down on the control where it shows and stays there, or is lifted again where it
+/// went down, whatever may have come to lie over that spot meanwhile.
+DRIVER_COMMAND(hold) {
+    static std::optional<Vector2> pressedAt;
+    const std::string action = arguments.LastWord();
+    if (action != "down" && action != "up") throw Error("Expected down or up, not \"{}\"", action);
+    const std::string path = arguments.Rest();
+    using enum input::TouchPhase;
+    if (action == "up") {
+        if (!pressedAt) throw Error("No finger is holding \"{}\"", path);
+        const Vector2 point = *std::exchange(pressedAt, std::nullopt);
+        driver.Send(input::TouchEvent{kHoldingFinger, Ended, point});
+        return {{"at", {point.x, point.y}}};
+    }
+    if (pressedAt) throw Error("The holding finger is already down");
+    const std::vector<Node*> found = driver.FindActive(path);
+    if (found.empty()) throw Error("There is no active node \"{}\"", path);
+    const Vector2 point = widgets::ReachablePoint(*found.front());
+    driver.Send(input::TouchEvent{kHoldingFinger, Began, point});
+    pressedAt = point;
+    return {{"at", {point.x, point.y}}};
+}
+
+DRIVER_STATE(Touch) {
+    Json feed = Json::array();
+    for (Node* holder : driver.FindActive("event scroll holder")) {
+        for (Node* row : holder->Children()) {
+            if (!row->IsActiveInHierarchy()) continue;
+            const Handle<Node> left = row->Find("left text"), right = row->Find("right text");
+            const auto textOf = [](const Handle<Node>& node) {
+                const auto* text = node ? node->FindComponent<widgets::Text>() : nullptr;
+                return text ? text->GetText() : std::string();
+            };
+            feed.push_back({{"killer", textOf(left)}, {"victim", textOf(right)}});
+        }
+    }
+    state["kill_feed"] = std::move(feed);
+
+    if (!BattleController::Instance) return;
+    const BattleController& battle = *BattleController::Instance;
+    if (battle.PlayerModel) state["headshots"] = battle.PlayerModel->BattleStats.KillsHeadShot;
+    // Alive and in play: neither dead nor waiting to come back.
+    if (battle.PlayerController) state["alive"] = battle.PlayerController->IsActive;
+    Json heads = Json::object();
+    for (const auto& [actor, model] : battle.PlayerModels) {
+        if (!model || (battle.PlayerModel && actor == battle.PlayerModel->ActorId)) continue;
+        const Handle<Node> avatar = battle.AvatarNodeGet(actor);
+        if (!avatar) continue;
+        if (const auto head = HeadOf(*avatar)) heads[std::to_string(actor)] = Point(*head);
+    }
+    state["heads"] = std::move(heads);
+
+    // The spawn points of the mode being played, each with the way that it faces.
+    Json spawns = Json::object();
+    if (const Handle<MapInfoController> layout = driver.GetWorld().FindComponent<MapInfoController>()) {
+        for (const MapInfoInterestPoints& data : layout->InterestData) {
+            if (data.Mode != BattleController::ModeInfo.Mode) continue;
+            for (const MapInfoIterestPoint& points : data.Points) {
+                if (!points.Root ||
+                    (points.Type != InterestPointType::Spawn && points.Type != InterestPointType::SpawnOther)) {
+                    continue;
+                }
+                Json row = Json::array();
+                for (Node* child : points.Root->Children()) {
+                    if (child->IsActive()) {
+                        row.push_back({{"at", Point(child->Position())}, {"forward", Point(child->Forward())}});
+                    }
+                }
+                spawns[EnumName(points.Type)] = std::move(row);
+            }
+        }
+    }
+    state["spawns"] = std::move(spawns);
+}
+
+}  // namespace tarnwick::drive

@@ -1,0 +1,325 @@
+"""Battles played by touch alone, from the lobby to the lobby, between separate phone clients against a real host.
+
+The players tap the lobby's battle button and a mode card; in the battle the avatars are only put in place and
+turned, and the phone's automatic fire does the shooting while the reticle rests on the other's head. In Team the
+victim dies and comes back, the held top of the screen shows the scores, the round ends with rewards, the end tab's
+battle button starts a second round and its lobby button leaves. Deathmatch and Duel play one kill to the end. All
+clients agree on kills, scores and the winner."""
+
+import json
+import math
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+from pathlib import Path
+
+BUILD = Path(os.environ["TARNWICK_BUILD"])
+
+ROUND_SECONDS = 45
+# A kill, and the bonus that a head shot adds to it.
+KILL_SCORES, HEADSHOT_SCORES = 100, 30
+# How far apart the shooter and its target stand: close enough for a sure aim.
+SPACING = 4.0
+
+
+class Host:
+    def __init__(self, folder):
+        command = [str(BUILD / "bin" / "tarnwick-host"), "--port", "0", "--data", str(folder / "host"),
+                   "--tweak", f"mode.*.duration={ROUND_SECONDS}"]
+        self._process = subprocess.Popen(command, stdout=subprocess.PIPE, text=True)
+        self.port = int(self._process.stdout.readline().strip().rsplit(":", 1)[1])
+
+    def stop(self):
+        if self._process.poll() is None:
+            self._process.terminate()
+            self._process.wait(timeout=10)
+        self._process.stdout.close()
+
+
+class Phone:
+    """The started game on a phone, under remote control."""
+
+    def __init__(self, host, folder, name):
+        self.name = name
+        self._log = tempfile.TemporaryFile(mode="w+")
+        command = [str(BUILD / "bin" / "tarnwick-drive"), "--no-draw", "--server", f"127.0.0.1:{host.port}",
+                   "--data", str(folder / "profiles"), "--profile", name, "--input", "touch"]
+        self._process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self._log,
+                                         text=True)
+
+    def run(self, command):
+        print(command, file=self._process.stdin, flush=True)
+        answer = json.loads(self._process.stdout.readline())
+        if not answer.get("ok"):
+            raise AssertionError(f"{self.name}: {command}: {answer.get('error')}\n{self.log_tail()}")
+        return answer
+
+    def tap(self, path, appears_within=20):
+        self.run(f"until {path} {appears_within}")
+        return self.run(f"tap {path}")
+
+    def tap_when_shown(self, path, seconds=15):
+        """Taps once the control has come into view, as a tab that fades in brings it."""
+        end = time.monotonic() + seconds
+        while True:
+            try:
+                return self.tap(path)
+            except AssertionError:
+                # The offer of a video for more of the reward may lie over the end: it is declined.
+                if self.state().get("screen") == "Popup":
+                    self.run("tap Popup/area/buttons/btn left")
+                if time.monotonic() > end:
+                    shown = sorted({"/".join(n["path"].split("/")[4:7]) for n in self.run("ui")["nodes"]})
+                    raise AssertionError(f"{self.name}: {path} never shown; shown: {shown}")
+                time.sleep(0.5)
+
+    def state(self):
+        return self.run("state")
+
+    def until(self, condition, seconds=30, what="the condition"):
+        end = time.monotonic() + seconds
+        while True:
+            state = self.state()
+            if condition(state):
+                return state
+            if time.monotonic() > end:
+                brief = {key: state.get(key) for key in ("screen", "room_state", "player_state", "players", "result")}
+                raise AssertionError(f"{self.name}: no {what} within {seconds} s; last state {brief}\n"
+                                     + self.log_tail())
+            time.sleep(0.2)
+
+    def texts(self, under):
+        return [n["text"] for n in self.run("ui")["nodes"] if under in n["path"] and n.get("text")]
+
+    def log_tail(self, lines=30):
+        self._log.seek(0)
+        return "".join(self._log.readlines()[-lines:])
+
+    def close(self):
+        if self._process.poll() is None:
+            try:
+                self.run("quit")
+                self._process.wait(timeout=10)
+            except Exception:
+                self._process.kill()
+                self._process.wait(timeout=10)
+        self._process.stdin.close()
+        self._process.stdout.close()
+        self._log.close()
+
+
+def in_round(count):
+    return lambda s: (s.get("room_state") == "RoundActive" and s.get("player_state") == "Entered"
+                      and len(s["players"]) == count)
+
+
+def got_reward(state):
+    return state.get("player_state") == "GotReward" and "result" in state
+
+
+def record(state, actor):
+    return next(p for p in state["players"] if p["actor"] == actor)
+
+
+def records(state):
+    return {p["actor"]: (p["kills"], p["deaths"], p["scores"]) for p in state["players"]}
+
+
+def spots(state):
+    """A spawn point and the ground that it faces, SPACING ahead: open ground between them."""
+    spawn = state["spawns"]["Spawn"][0]
+    at, forward = spawn["at"], spawn["forward"]
+    return at, [at[0] + forward[0] * SPACING, at[1], at[2] + forward[2] * SPACING]
+
+
+def look_up(phone):
+    """Looking at the sky, the phone's automatic fire finds nobody."""
+    state = phone.state()
+    at = record(state, state["actor"]).get("position")
+    if at:
+        phone.run(f"face {point([at[0] + 1, at[1] + 30, at[2]])}")
+
+
+def back_in_lobby(phone):
+    """The lobby's scene, with the lobby on top or the offer of a video for more of the reward over it."""
+    phone.until(lambda s: s.get("scene") == "lobby" and s.get("screen") in ("Lobby", "Popup")
+                and s.get("room_state") is None, seconds=30, what="the lobby")
+
+
+def point(at):
+    return "{:.3f} {:.3f} {:.3f}".format(*at)
+
+
+class TouchBattles(unittest.TestCase):
+    def setUp(self):
+        self._folder = tempfile.TemporaryDirectory()
+        self.folder = Path(self._folder.name)
+        self.host = Host(self.folder)
+        self.phones = []
+
+    def tearDown(self):
+        for phone in self.phones:
+            phone.close()
+        self.host.stop()
+        self._folder.cleanup()
+
+    def join(self, names, mode):
+        """New players through the privacy notice and the tutorial, then the battle button and the mode card."""
+        phones = []
+        for name in names:
+            phone = Phone(self.host, self.folder, name)
+            self.phones.append(phone)
+            phone.tap("Lobby/privacy/panel/button close", appears_within=40)
+            phone.tap("Tutor/Core/close button")
+            phone.until(lambda s: s.get("screen") == "Lobby" and s.get("signed_in"), what="the lobby")
+            phones.append(phone)
+        for phone in phones:
+            phone.tap("Lobby/bottom/battle")
+            phone.tap(f"MapChooser/Scroll View/Viewport/Content/{mode}")
+        states = [phone.until(in_round(len(phones)), seconds=90, what="the round") for phone in phones]
+        for phone in phones:
+            look_up(phone)
+        return phones, [state["actor"] for state in states]
+
+    def shoot_down(self, shooter, victim, victim_actor):
+        """The shooter stands before the victim and looks at its head until the phone's automatic fire has killed it.
+        Returns the victim's own last state."""
+        before = record(victim.state(), victim_actor)
+        here, there = spots(shooter.state())
+        victim.run(f"place {point(there)}")
+        look_up(victim)
+        shooter.run(f"place {point(here)}")
+        # The victim's puppet must have arrived on the shooter's screen.
+        shooter.until(lambda s: str(victim_actor) in s["heads"]
+                      and math.dist(s["heads"][str(victim_actor)][::2], there[::2]) < 0.5, what="the target in place")
+        end = time.monotonic() + 20
+        while True:
+            state = victim.state()
+            if record(state, victim_actor)["deaths"] > before["deaths"]:
+                break
+            if time.monotonic() > end:
+                raise AssertionError(f"the automatic fire did not kill: {state}\n{shooter.log_tail()}")
+            head = shooter.state()["heads"].get(str(victim_actor))
+            if head:
+                shooter.run(f"face {point(head)}")
+            time.sleep(0.1)
+        # Looking up at the sky, the shooter leaves the respawned victim alone, and the victim, once back, the
+        # shooter.
+        look_up(shooter)
+        return state
+
+    def respawn(self, phone, actor):
+        phone.until(lambda s: not s.get("alive"), seconds=5, what="the death")
+        state = phone.until(lambda s: s.get("alive") or s["player_state"] != "Entered", seconds=25,
+                            what="the respawn")
+        look_up(phone)
+        return state
+
+    def assert_kill_shown(self, phones, killer, victim):
+        """Every client's kill feed has a row for the kill, within the 5.9 s that a row shows."""
+        for phone in phones:
+            phone.until(lambda s: any(killer.lower() in row["killer"].lower() and victim.lower() in row["victim"].lower()
+                                      for row in s["kill_feed"]), seconds=5, what="the kill in the feed")
+
+    def assert_agree(self, phones, ends):
+        seen = [records(state) for state in ends]
+        for view in seen[1:]:
+            self.assertEqual(view, seen[0])
+        teams = [state.get("teams") for state in ends]
+        for view in teams[1:]:
+            self.assertEqual(view, teams[0])
+        for phone, state in zip(phones, ends):
+            self.assertGreater(state["result"]["money_change"], 0, phone.name)
+            self.assertEqual(state["account"]["money"], state["result"]["money"], phone.name)
+        return seen[0]
+
+    def assert_rewards_shown(self, phones, ends):
+        for phone, state in zip(phones, ends):
+            phone.until(lambda s: str(state["result"]["money_change"]) in phone.texts("for end/reward/coins"),
+                        seconds=15, what="the coins on the end tab")
+
+    def test_team_by_touch_from_lobby_to_lobby(self):
+        (a, b), (actor_a, actor_b) = self.join(["a", "b"], "Team")
+        names = {p["actor"]: p["name"] for p in a.state()["players"]}
+        self.assertNotEqual(record(a.state(), actor_a)["team"], record(a.state(), actor_b)["team"])
+
+        # A shoots B in the head; B dies, sees its killer, and comes back.
+        dead = self.shoot_down(a, b, actor_b)
+        self.assertEqual(dead["player_state"], "Entered")
+        self.assert_kill_shown([a, b], names[actor_a], names[actor_b])
+        shooter = a.state()
+        self.assertEqual(shooter["headshots"], 1)
+        self.assertEqual(record(shooter, actor_a)["scores"], KILL_SCORES + HEADSHOT_SCORES)
+        self.assertEqual(self.respawn(b, actor_b)["player_state"], "Entered")
+        self.assertEqual(record(b.state(), actor_b)["health"], 100)
+
+        # B's finger rests on the top of the screen: the scores show, and go with the lift.
+        b.run("hold top center hold down")
+        b.run("wait 2")
+        board = b.texts("team/table")
+        for actor in (actor_a, actor_b):
+            self.assertTrue(any(names[actor] in text for text in board), board)
+        b.run("hold top center hold up")
+        b.until(lambda s: not b.texts("team/table"), seconds=3, what="the scores gone")
+
+        ends = [phone.until(got_reward, seconds=ROUND_SECONDS + 30, what="the reward") for phone in (a, b)]
+        seen = self.assert_agree([a, b], ends)
+        self.assertEqual(seen[actor_a], (1, 0, KILL_SCORES + HEADSHOT_SCORES))
+        self.assertEqual(seen[actor_b][:2], (0, 1))
+        points = {team["id"]: team["victory_points"] for team in ends[0]["teams"]}
+        self.assertEqual(points[record(ends[0], actor_a)["team"]], 1)
+        self.assertEqual(points[record(ends[0], actor_b)["team"]], 0)
+        self.assert_rewards_shown([a, b], ends)
+
+        # The end tab's battle button: a second round from zero, then its lobby button.
+        for phone in (a, b):
+            phone.tap_when_shown("team/for end/bottom/battle")
+        for phone in (a, b):
+            phone.until(in_round(2), seconds=60, what="the second round")
+            look_up(phone)
+        for phone in (a, b):
+            # Each one's record starts from zero as it enters, and so does every copy of it.
+            phone.until(lambda s: all(p["kills"] == p["deaths"] == p["scores"] == 0 for p in s["players"]),
+                        seconds=10, what="the records from zero")
+        ends = [phone.until(got_reward, seconds=ROUND_SECONDS + 30, what="the second reward") for phone in (a, b)]
+        self.assert_agree([a, b], ends)
+        for phone, state in zip((a, b), ends):
+            self.assertEqual(state["account"]["battles"], 2, phone.name)
+            phone.tap_when_shown("team/for end/bottom/lobby")
+            back_in_lobby(phone)
+
+    def one_kill_to_the_end(self, mode, tab):
+        (a, b), (actor_a, actor_b) = self.join(["a", "b"], mode)
+        names = {p["actor"]: p["name"] for p in a.state()["players"]}
+        self.shoot_down(b, a, actor_a)
+        self.assert_kill_shown([a, b], names[actor_b], names[actor_a])
+        self.respawn(a, actor_a)
+        # A duel places both anew after a death, facing each other; whoever then has the other in sight fires.
+        look_up(b)
+        ends = [phone.until(got_reward, seconds=ROUND_SECONDS + 30, what="the reward") for phone in (a, b)]
+        seen = self.assert_agree([a, b], ends)
+        self.assertGreaterEqual(seen[actor_b][0], 1)
+        self.assertGreaterEqual(seen[actor_a][1], 1)
+        self.assertEqual(seen[actor_a][0] + seen[actor_b][0], seen[actor_a][1] + seen[actor_b][1])
+        for actor, (kills, _, scores) in seen.items():
+            self.assertGreaterEqual(scores, kills * KILL_SCORES, actor)
+        self.assert_rewards_shown([a, b], ends)
+        for phone in (a, b):
+            phone.tap_when_shown(f"{tab}/for end/bottom/lobby")
+            back_in_lobby(phone)
+        return ends
+
+    def test_deathmatch_kill_by_touch(self):
+        self.one_kill_to_the_end("Deathmatch", "dm end")
+
+    def test_duel_kill_by_touch(self):
+        ends = self.one_kill_to_the_end("Duel", "duel")
+        points = {team["id"]: team["victory_points"] for team in ends[0]["teams"]}
+        self.assertEqual(sorted(points.values()), [0, 1])
+
+
+if __name__ == "__main__":
+    sys.exit(unittest.main())
