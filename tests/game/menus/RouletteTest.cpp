@@ -63,7 +63,8 @@ protected:
     }
     /// Spends the backend's keys behind the game's back, so that its own count is too high.
     void SpendKeysOnHost() const {
-        for (int keys = OnHost().ChestKeys; keys > 0; --keys) me->Get("items/roulette_spin");
+        // A spin may win a key back: spin until none is left.
+        for (int spins = 0; spins < 50 && OnHost().ChestKeys > 0; ++spins) me->Get("items/roulette_spin");
         ASSERT_EQ(OnHost().ChestKeys, 0);
     }
     void PressBack() {
