@@ -60,18 +60,20 @@ class BattleHost:
 class Client:
     """One tarnwick-drive process; each command answers one JSON line."""
 
-    def __init__(self, name, options):
+    def __init__(self, name, options, scene="empty"):
+        """`scene` None starts the game itself, as a player does."""
         self.name = name
         self._log = tempfile.TemporaryFile(mode="w+")
         program = str(BUILD / "bin" / "tarnwick-drive")
-        self._process = subprocess.Popen([program, "--no-draw", "--scene", "empty", *options],
+        first = ["--scene", scene] if scene else []
+        self._process = subprocess.Popen([program, "--no-draw", *first, *options],
                                          stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self._log, text=True)
 
     def run(self, command):
         print(command, file=self._process.stdin, flush=True)
         answer = json.loads(self._process.stdout.readline())
         if not answer.get("ok"):
-            raise AssertionError(f"{self.name}: {command}: {answer.get('error')}")
+            raise AssertionError(f"{self.name}: {command}: {answer.get('error')}\n{self.log_tail()}")
         return answer
 
     def state(self):
@@ -104,6 +106,8 @@ class Client:
             except Exception:
                 self._process.kill()
                 self._process.wait(timeout=10)
+        self._process.stdin.close()
+        self._process.stdout.close()
         self._log.close()
 
 

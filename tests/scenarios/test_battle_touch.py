@@ -16,6 +16,8 @@ import time
 import unittest
 from pathlib import Path
 
+from battle import Client
+
 BUILD = Path(os.environ["TARNWICK_BUILD"])
 
 ROUND_SECONDS = 45
@@ -39,23 +41,12 @@ class Host:
         self._process.stdout.close()
 
 
-class Phone:
+class Phone(Client):
     """The started game on a phone, under remote control."""
 
     def __init__(self, host, folder, name):
-        self.name = name
-        self._log = tempfile.TemporaryFile(mode="w+")
-        command = [str(BUILD / "bin" / "tarnwick-drive"), "--no-draw", "--server", f"127.0.0.1:{host.port}",
-                   "--data", str(folder / "profiles"), "--profile", name, "--input", "touch"]
-        self._process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self._log,
-                                         text=True)
-
-    def run(self, command):
-        print(command, file=self._process.stdin, flush=True)
-        answer = json.loads(self._process.stdout.readline())
-        if not answer.get("ok"):
-            raise AssertionError(f"{self.name}: {command}: {answer.get('error')}\n{self.log_tail()}")
-        return answer
+        super().__init__(name, ["--server", f"127.0.0.1:{host.port}", "--data", str(folder / "profiles"), "--profile",
+                                name, "--input", "touch"], scene=None)
 
     def tap(self, path, appears_within=20):
         self.run(f"until {path} {appears_within}")
@@ -76,39 +67,8 @@ class Phone:
                     raise AssertionError(f"{self.name}: {path} never shown; shown: {shown}")
                 time.sleep(0.5)
 
-    def state(self):
-        return self.run("state")
-
-    def until(self, condition, seconds=30, what="the condition"):
-        end = time.monotonic() + seconds
-        while True:
-            state = self.state()
-            if condition(state):
-                return state
-            if time.monotonic() > end:
-                brief = {key: state.get(key) for key in ("screen", "room_state", "player_state", "players", "result")}
-                raise AssertionError(f"{self.name}: no {what} within {seconds} s; last state {brief}\n"
-                                     + self.log_tail())
-            time.sleep(0.2)
-
     def texts(self, under):
         return [n["text"] for n in self.run("ui")["nodes"] if under in n["path"] and n.get("text")]
-
-    def log_tail(self, lines=30):
-        self._log.seek(0)
-        return "".join(self._log.readlines()[-lines:])
-
-    def close(self):
-        if self._process.poll() is None:
-            try:
-                self.run("quit")
-                self._process.wait(timeout=10)
-            except Exception:
-                self._process.kill()
-                self._process.wait(timeout=10)
-        self._process.stdin.close()
-        self._process.stdout.close()
-        self._log.close()
 
 
 def in_round(count):

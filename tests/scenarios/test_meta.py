@@ -13,6 +13,8 @@ import time
 import unittest
 from pathlib import Path
 
+from battle import Client
+
 BUILD = Path(os.environ["TARNWICK_BUILD"])
 
 ROUND_SECONDS = 30
@@ -73,23 +75,12 @@ class Host:
             self._process.stdout.close()
 
 
-class Player:
+class Player(Client):
     """The started game under remote control on a profile of its own, which outlives the process."""
 
     def __init__(self, host, folder, name, touch=False):
-        self.name = name
-        self._log = tempfile.TemporaryFile(mode="w+")
-        command = [str(BUILD / "bin" / "tarnwick-drive"), "--no-draw", "--server", f"127.0.0.1:{host.port}",
-                   "--data", str(folder / "profiles"), "--profile", name, "--input", "touch" if touch else "desktop"]
-        self._process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self._log,
-                                         text=True)
-
-    def run(self, command):
-        print(command, file=self._process.stdin, flush=True)
-        answer = json.loads(self._process.stdout.readline())
-        if not answer.get("ok"):
-            raise AssertionError(f"{self.name}: {command}: {answer.get('error')}\n{self.log_tail()}")
-        return answer
+        super().__init__(name, ["--server", f"127.0.0.1:{host.port}", "--data", str(folder / "profiles"), "--profile",
+                                name, "--input", "touch" if touch else "desktop"], scene=None)
 
     def tap(self, path, appears_within=20):
         self.run(f"until {path} {appears_within}")
@@ -105,22 +96,8 @@ class Player:
                 pass
         raise AssertionError(f"{self.name}: tapping {path} never brought {appears}")
 
-    def state(self):
-        return self.run("state")
-
     def player(self):
         return self.state()["player"]
-
-    def until(self, condition, seconds=30, what="the condition"):
-        end = time.monotonic() + seconds
-        while True:
-            state = self.state()
-            if condition(state):
-                return state
-            if time.monotonic() > end:
-                raise AssertionError(f"{self.name}: no {what} within {seconds} s; last state {state}\n"
-                                     + self.log_tail())
-            time.sleep(0.25)
 
     def texts(self, under):
         """The visible texts below a node whose path contains `under`."""
@@ -140,22 +117,6 @@ class Player:
     def close_popup(self):
         self.tap("Popup/area/close")
         self.until(lambda s: s["screen"] != "Popup", what="the popup to close")
-
-    def log_tail(self, lines=30):
-        self._log.seek(0)
-        return "".join(self._log.readlines()[-lines:])
-
-    def close(self):
-        if self._process.poll() is None:
-            try:
-                self.run("quit")
-                self._process.wait(timeout=10)
-            except Exception:
-                self._process.kill()
-                self._process.wait(timeout=10)
-        self._process.stdin.close()
-        self._process.stdout.close()
-        self._log.close()
 
 
 def item(player, item_id):
