@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -26,6 +28,19 @@ public:
     /// For at most that much game time.
     [[nodiscard]] bool RunUntil(const std::function<bool()>& condition, double seconds = 10) {
         return _driver.RunUntil(condition, seconds);
+    }
+    /// For a condition that waits on another process, such as the host's reply: at most that much game time, or
+    /// as many real seconds when those are longer, since a busy machine slows the other process and not the clock.
+    [[nodiscard]] bool RunUntilAnswered(const std::function<bool()>& condition, double seconds) {
+        const auto started = std::chrono::steady_clock::now();
+        const auto realSeconds = [&] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        };
+        if (_driver.RunUntil(condition, seconds)) return true;
+        while (realSeconds() < seconds) {
+            if (_driver.RunUntil(condition, FrameSeconds * 10)) return true;
+        }
+        return condition();
     }
     /// A command of tarnwick-drive, such as "tap ok" or "key W down". Throws when it fails.
     drive::Json Drive(std::string_view command) { return _driver.Run(command); }

@@ -38,6 +38,10 @@ void FriendsMenuButton::Describe(FieldTable& fields) {
 
 void FriendsMenuButton::OnEnable() {
     ControlsMonoBehavior::OnEnable();
+    Prepare();
+}
+
+void FriendsMenuButton::Prepare() {
     if (std::exchange(_init, true)) return;
     Controls.BackImage->SetEnabled(false);
     Controls.Toggle->OnValueChanged.Add(*this, [this](bool isOn) {
@@ -97,6 +101,7 @@ void FriendsScreen::OnEnable() {
     });
     // Profile loads of rows and an earlier badge refresh; the relation routines run on the root object.
     StopAllRoutines();
+    for (const Handle<FriendsMenuButton>& button : Controls.MenuButtons) button->Prepare();
     UpdateState();
     OnUpdate();
 }

@@ -27,6 +27,10 @@ public:
     /// The page that it shows; authored, and may be empty.
     Handle<Node> Page;
 
+    /// What it does when it first becomes active, once. The screen calls it before its badge refresh starts, so
+    /// that a quick reply is not hidden again by an entry that becomes active a frame later.
+    void Prepare();
+
 protected:
     void Describe(FieldTable& fields) override;
     void OnEnable() override;

@@ -61,7 +61,7 @@ public:
 
     /// Generous, for a host that a busy machine slows down.
     [[nodiscard]] bool RunUntil(const std::function<bool()>& condition, double gameSeconds = 60) {
-        return World.RunUntil(
+        return World.RunUntilAnswered(
             [&] {
                 std::this_thread::sleep_for(std::chrono::microseconds(1500));
                 return condition();
@@ -69,7 +69,12 @@ public:
             gameSeconds);
     }
     void RunFor(double gameSeconds) {
-        (void)RunUntil([] { return false; }, gameSeconds);
+        (void)World.RunUntil(
+            [] {
+                std::this_thread::sleep_for(std::chrono::microseconds(1500));
+                return false;
+            },
+            gameSeconds);
     }
 
     static GameController& Root() { return GameController::Instance(); }

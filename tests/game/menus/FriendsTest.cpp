@@ -147,7 +147,7 @@ TEST_F(FriendsTest, TheLobbyOpensItAndTheListsAndBadgeFollowTheHost) {
     EXPECT_EQ(friends[0]->Controls.DeleteButtonLabel->GetText(), Locale::friend_delete());
     EXPECT_EQ(Friends->Controls.PageTitle->GetText(), Locale::friends());
     EXPECT_FALSE(Shows(Friends->Controls.Friends->Controls.NoFriendsText.GetNode()));
-    ASSERT_TRUE(RunUntil([&] { return InvitesBadge() == "2"; }));
+    ASSERT_TRUE(RunUntil([&] { return InvitesBadge() == "2"; })) << "badge: \"" << InvitesBadge() << "\"";
 
     // Accepting one request and declining the other: rows go, the badge follows, the host agrees.
     Tap(Friends->Controls.MenuButtons[2]->Controls.Toggle->GetNode());

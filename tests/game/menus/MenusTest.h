@@ -77,9 +77,10 @@ protected:
     /// Seconds of game time that a panel may take to come into view.
     static constexpr double kLongestAppearance = 2;
 
-    /// Runs frames until the condition holds, for at most that much game time, giving the host a moment each frame.
+    /// Runs frames until the condition holds, giving the host a moment each frame: for at most that much game
+    /// time, or as many real seconds on a busy machine.
     [[nodiscard]] bool RunUntil(const std::function<bool()>& condition, double seconds = 10) {
-        return World.RunUntil(
+        return World.RunUntilAnswered(
             [&condition] {
                 if (condition()) return true;
                 std::this_thread::sleep_for(std::chrono::microseconds(300));
