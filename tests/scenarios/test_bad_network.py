@@ -1,7 +1,7 @@
 """Battles over a bad line. Through a lossy line that loses and doubles a quarter of all datagrams and holds each for
 250 ms +- 100 ms either way, three phones play a Deathmatch round to its end with real kills by the phones' automatic
 fire, agree on every record and on the winner, and are each paid once. Over a line that loses 5 % and holds 100 ms,
-another player's walk is drawn without jumps or halts."""
+another player's walk is drawn without leaps or long halts."""
 
 import math
 import statistics
@@ -15,14 +15,13 @@ from lossy import LossyProxy
 
 # An assault rifle, whose automatic fire a phone uses while an enemy is under the crosshair.
 LOADOUT = 'rules.start.items={"skin_vesko": 1, "av_1": 1}'
-ROUND_SECONDS = 50
+ROUND_SECONDS = 60
 KILL_SCORES = 100
 # How far apart the shooter and its target stand: close enough for a sure aim.
 SPACING = 4.0
-
-
 # The western spawn row of Gull Harbour, open ground along z.
 WALK = ((-47.5, 0, -6.0), (-47.5, 0, 1.5))
+ASIDE = (-44.5, 0, -6.2)
 LEGS = 6
 WATCH_SECONDS = 6
 # A body is shown two send intervals (50 ms each) plus the line's recent worst delay behind its owner, so one lost
@@ -95,6 +94,24 @@ class BadNetwork(unittest.TestCase):
             time.sleep(0.1)
         look_up(shooter)
 
+    def until_rewarded(self, phones):
+        """Waits for every phone's reward. Whoever comes back to life looks up at once, so that the automatic fire
+        adds no kill of its own. Returns the phones' last states."""
+        ends, alive = {}, {phone.name: True for phone in phones}
+        deadline = time.monotonic() + ROUND_SECONDS + 60
+        while len(ends) < len(phones):
+            for phone in phones:
+                state = phone.state()
+                if got_reward(state):
+                    ends.setdefault(phone.name, state)
+                elif state.get("alive") and not alive[phone.name]:
+                    look_up(phone)
+                alive[phone.name] = state.get("alive")
+            if time.monotonic() > deadline:
+                raise AssertionError(f"no reward for all within the round; rewarded {sorted(ends)}")
+            time.sleep(0.05)
+        return [ends[phone.name] for phone in phones]
+
     def test_a_round_with_kills_over_a_lossy_line(self):
         with BattleHost(duration=ROUND_SECONDS, tweaks=[LOADOUT]) as host, \
                 LossyProxy(host.port, loss=0.25, duplicates=0.25, delay_ms=250, jitter_ms=100, seed=7) as line:
@@ -118,15 +135,20 @@ class BadNetwork(unittest.TestCase):
             self.shoot_down(a, b, actor_b, *spots(spawns[0]))
             self.shoot_down(c, a, actor_a, *spots(spawns[1 % len(spawns)]))
 
-            ends = [phone.until(got_reward, seconds=ROUND_SECONDS + 60, what="the reward") for phone in phones]
+            ends = self.until_rewarded(phones)
             seen = [records(state) for state in ends]
             for view in seen[1:]:
                 self.assertEqual(view, seen[0])
-            self.assertEqual(seen[0][actor_a][:2], (1, 1))
-            self.assertEqual(seen[0][actor_b][:2], (0, 1))
-            self.assertEqual(seen[0][actor_c][:2], (1, 0))
-            for actor in (actor_a, actor_c):
-                self.assertGreaterEqual(seen[0][actor][2], KILL_SCORES)
+            # The two kills, each counted once on both sides; one who came back may rarely have fired before looking
+            # up, but every kill has its death.
+            kills, deaths = ({actor: seen[0][actor][i] for actor in actors} for i in (0, 1))
+            self.assertGreaterEqual(kills[actor_a], 1)
+            self.assertGreaterEqual(kills[actor_c], 1)
+            self.assertGreaterEqual(deaths[actor_a], 1)
+            self.assertGreaterEqual(deaths[actor_b], 1)
+            self.assertEqual(sum(kills.values()), sum(deaths.values()), seen[0])
+            for actor, (own_kills, _, own_scores) in seen[0].items():
+                self.assertGreaterEqual(own_scores, own_kills * KILL_SCORES, actor)
             # Each reward's place follows from the records that all agree on: the winners are those with most scores.
             scores = {actor: seen[0][actor][2] for actor in actors}
             for state in ends:
@@ -151,6 +173,8 @@ class BadNetwork(unittest.TestCase):
             watcher.run("battle start Deathmatch")
             actor = walker.until(in_round_of(2), seconds=60, what="the round")["actor"]
             watcher.until(in_round_of(2), seconds=60, what="the round")
+            # The watcher stands beside the path, out of the walker's way.
+            watcher.run(f"place {point(ASIDE)}")
             walker.run(f"place {point(WALK[0])}")
             watcher.until(lambda s: math.dist(record(s, actor).get("position", (99, 99, 99)), WALK[0]) < 0.05,
                           what="the walker at the start")
@@ -170,7 +194,7 @@ class BadNetwork(unittest.TestCase):
             # Never guessed ahead: the body is only ever drawn on the path that the walker took.
             for frame in frames:
                 self.assertIn("at", frame, "the puppet went")
-                self.assertLess(math.dist(frame["at"][::2], (WALK[0][0], frame["at"][2])), 0.3, frame)
+                self.assertLess(abs(frame["at"][0] - WALK[0][0]), 0.3, frame)
                 self.assertTrue(WALK[0][2] - 0.5 < frame["at"][2] < WALK[1][2] + 0.5, frame)
             self.assertLess(figures["fastest"], figures["speed"] * FASTEST_SHARE, figures)
             self.assertLess(figures["longest_halt"], LONGEST_HALT, figures)
