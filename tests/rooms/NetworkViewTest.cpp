@@ -165,6 +165,32 @@ TEST(PoseTrackTest, AWalkerStaysSmoothAtFivePercentLossAndJitter) {
     EXPECT_LT(roughFrames, frames / 100);
 }
 
+TEST(PoseTrackTest, AWalkerWaitsOutLostPosesWithoutLeapingAhead) {
+    // Poses every interval, each 100 ms on the way; a run of them is lost, the longer ones more than the poses in hand
+    // can cover. The body may halt, but it never goes faster than the adapting pace allows, and it then catches up.
+    constexpr double kSpeed = 6, kFrame = 1.0 / 60, kDelay = 0.1, kLostFrom = 2, kSeconds = 6;
+    for (const int lost : {1, 2, 3, 5}) {
+        SCOPED_TRACE(lost);
+        PoseTrack track(kInterval);
+        double sent = 0, shown = 0, halt = 0, longestHalt = 0, fastest = 0;
+        for (double now = 0; now < kSeconds; now += kFrame) {
+            for (; sent + kDelay <= now; sent += kInterval) {
+                const bool isLost = sent >= kLostFrom && sent < kLostFrom + (lost - 0.5) * kInterval;
+                if (!isLost) track.Add({{sent * kSpeed, 0, 0}}, sent, now, kJump);
+            }
+            const double before = std::exchange(shown, track.Play(now).value_or(Pose{}).Position.x);
+            if (now < 1) continue;
+            fastest = std::max(fastest, (shown - before) / kFrame);
+            halt = shown == before ? halt + kFrame : 0;
+            longestHalt = std::max(longestHalt, halt);
+        }
+        EXPECT_LT(fastest, kSpeed * 1.12);
+        // Two intervals are in hand beyond the line's delay.
+        EXPECT_LT(longestHalt, std::max(0.0, (lost - 1) * kInterval) + 2 * kFrame);
+        EXPECT_NEAR(kSeconds - shown / kSpeed, kDelay + 2 * kInterval, 0.03);
+    }
+}
+
 TEST(PoseTrackTest, StartsFromRestWithoutALeapAndJumpsWithoutSliding) {
     PoseTrack track(kInterval);
     const auto add = [&track](double time, float x) { track.Add({{x, 0, 0}}, time, time, kJump); };

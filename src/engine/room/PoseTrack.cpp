@@ -54,7 +54,15 @@ std::optional<Pose> PoseTrack::Play(double now) {
     const double step = std::max(0.0, now - std::exchange(_playedAt, now)) * kMaxPaceChange;
     _delay += std::clamp(WantedDelay() - _delay, -step, step);
 
-    const double time = now - _delay;
+    double time = now - _delay;
+    if (const double starved = time - _samples.back().Time; starved > 0 && !_wasAtRest) {
+        // The next pose of a moving body is late, or lost: it waits where the last one left it rather than leap
+        // ahead once a pose comes, and makes up the time at the adapting pace. A silence that outlasts the room to
+        // adapt is a halt, and the body then jumps.
+        const double held = std::clamp(WantedDelay() + kLargestAdaptation - _delay, 0.0, starved);
+        _delay += held;
+        time -= held;
+    }
     while (_samples.size() > 1 && _samples[1].Time <= time) _samples.pop_front();
     const Sample& from = _samples.front();
     if (_samples.size() == 1) return from.Value;

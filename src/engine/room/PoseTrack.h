@@ -14,8 +14,9 @@ struct Pose {
 
 /// Plays back a stream of poses smoothly, as little behind the present as the line's delay and jitter allow.
 ///
-/// It never guesses ahead, so a body is only ever shown on the path that it really took. Times are seconds; the
-/// sender's clock need not agree with the receiver's.
+/// It never guesses ahead, so a body is only ever shown on the path that it really took; a moving body whose next pose
+/// is late waits for it rather than leap once it comes. Times are seconds; the sender's clock need not agree with the
+/// receiver's.
 class PoseTrack {
 public:
     /// `interval` is the time between two poses of a moving body.
