@@ -195,17 +195,6 @@ DRIVER_COMMAND(clans) {
     return {};
 }
 
-/// clan_invite PLAYER_ID: invites that player into the signed-in player's clan, as the friends screen does.
-DRIVER_COMMAND(clan_invite) {
-    if (!Root().Client) throw Error("Nobody is signed in");
-    bool ok = false;
-    const RoutineHandle invite = Root().StartRoutine(
-        Root().Client->ClanInviteJoin(std::string(arguments.Rest()), [&ok](bool sent) { ok = sent; }));
-    Wait(driver, [&invite] { return invite.IsDone(); }, "The invitation");
-    if (!ok) throw Error("The invitation was not sent");
-    return {};
-}
-
 namespace {
 
 /// A badge's number while it shows, else 0.
