@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "drive/game/FriendCommands.h"
 #include "drive/game/ScreenCommands.h"
 #include "game/backend/Client.h"
 #include "game/core/Character.h"
@@ -136,6 +137,7 @@ void ShowClanPage(Driver& driver, std::string_view page) {
     if (!Root().Client || !Root().Character) throw Error("Nobody is signed in: run \"signin\" first");
     const Handle<ClansScreen> clans = Manager().Screens.Clans.As<ClansScreen>();
     if (!clans) throw Error("There is no clan screen");
+    LoadCatalogue(driver);
     std::vector<ApiPlayer> owners = MakeOtherClans();
     if (page == "invites") {
         for (size_t i : {0u, 2u}) owners[i].Get("clan/invite_join", {{"userId", Me().Id}});

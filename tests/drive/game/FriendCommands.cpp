@@ -44,7 +44,8 @@ void AsMe(const std::string& endpoint, const ApiPlayer::Query& query) {
     if (!reply.IsOK()) throw Error("{}: {}", endpoint, reply.Error);
 }
 
-/// The catalogue, as the started game has it, for the rows' pictures and the profile's figure.
+}  // namespace
+
 void LoadCatalogue(Driver& driver) {
     GameController& root = Root();
     if (!root.Weapons.empty()) return;
@@ -66,6 +67,8 @@ void LoadCatalogue(Driver& driver) {
     };
     if (!driver.RunUntil(isDone, 30)) throw Error("The catalogue took too long");
 }
+
+namespace {
 
 void AskToBeFriends(const ApiPlayer& other) {
     try {
