@@ -1,9 +1,11 @@
 """A clan's whole life between three separate clients, by taps and typing: A creates it; B finds it, asks to join and
 is accepted; C is invited, declines, is invited again and accepts; A expands it and edits it; then the host restarts
-and everyone still sees the same clan; A kicks C, B leaves, and A deletes it. Each side sees its badges, toasts and
-notifications.
+and everyone still sees the same clan; A kicks C, B leaves, and A deletes it. Each side sees its badges, toasts
+and notifications.
 
-The invitations are sent with the driver's clan_invite, the same request that the friends screen makes."""
+A invites C from C's profile on the friends screen. That profile hides its invite button once it has sent one, until
+the game next starts and reads the pending invitations from the host: so A starts his game again before the second.
+"""
 
 import subprocess
 import sys
@@ -40,8 +42,9 @@ class ClanHost:
         self._process.terminate()
         self._process.wait(timeout=10)
 
-    def client(self, name):
-        client = Client(name, ["--server", f"127.0.0.1:{self.port}", "--data", str(self.root / name)])
+    def client(self, name, scene="empty"):
+        """`scene` None starts the whole game, as a player does, on that player's device."""
+        client = Client(name, ["--server", f"127.0.0.1:{self.port}", "--data", str(self.root / name)], scene)
         self._clients.append(client)
         return client
 
@@ -94,6 +97,24 @@ def sign_in(client, first=True):
     return player
 
 
+def start_game(client):
+    """Takes the game that the player started from its start to the lobby: the privacy notice and the tutorial,
+    whichever come, and the lobby's popups."""
+    end = time.monotonic() + 90
+    while True:
+        nodes = shown(client)
+        if is_shown(nodes, "Lobby/privacy/panel/button close"):
+            client.run("tap Lobby/privacy/panel/button close")
+        elif is_shown(nodes, "Tutor/Core/close button"):
+            client.run("tap Tutor/Core/close button")
+            break
+        elif time.monotonic() > end:
+            raise AssertionError(f"{client.name}: the game did not start; log:\n{client.log_tail()}")
+        time.sleep(0.3)
+    client.run("language en")
+    dismiss_popups(client)
+
+
 def lobby_notice(client, word, seconds=90):
     """Goes to the clans and back until the lobby's refresh, which reloads the player only every so often, shows a
     popup with that word."""
@@ -141,6 +162,53 @@ def tap_in_list(client, path, anchor):
 
 
 MY_LIST = "my/Scroll View/Viewport/Content/core/name"
+PROFILE = "Friends/friends profile/"
+INVITE_BUTTON = PROFILE + "left buttons/invite clan button"
+SEARCH_ROW = "friends_search_item/middle/texts/name text"
+
+
+def shown(client):
+    """Every visible node's path, with its text or None."""
+    return {node["path"]: node.get("text") for node in client.run("ui")["nodes"]}
+
+
+def wait_shown(client, condition, what, seconds=30):
+    end = time.monotonic() + seconds
+    while not condition(shown(client)):
+        if time.monotonic() > end:
+            raise AssertionError(f"{client.name}: no {what} within {seconds} s; log:\n{client.log_tail()}")
+        time.sleep(0.2)
+
+
+def is_shown(nodes, path):
+    return any(p.endswith(path) for p in nodes)
+
+
+def open_profile(client, player_id):
+    """From the lobby: finds the player by his id on the friends screen's search and opens his profile."""
+    client.run("tap Lobby/bottom/friends")
+    client.run("until Friends/menu/find friends")
+    client.run("tap Friends/menu/find friends")
+    field = next((text for path, text in shown(client).items() if path.endswith("search/InputField/text")), None)
+    if field != player_id:
+        client.run("tap search/InputField")
+        client.run(f"type {player_id}")
+    client.run("tap search/search button")
+    wait_shown(client, lambda nodes: sum(p.endswith(SEARCH_ROW) for p in nodes) == 1, "the one player found")
+    client.run(f"tap {SEARCH_ROW}")
+    wait_shown(client, lambda nodes: any(p.endswith(PROFILE + "id text") and t == f"ID: {player_id}"
+                                         for p, t in nodes.items()), f"the profile of {player_id}")
+
+
+def invite_by_taps(client, guest):
+    """Invites the guest into the player's clan from the guest's profile, and goes back to the lobby."""
+    open_profile(client, guest)
+    client.run(f"until {INVITE_BUTTON}")
+    client.run(f"tap {INVITE_BUTTON}")
+    wait_shown(client, lambda nodes: not is_shown(nodes, INVITE_BUTTON), "the invitation sent")
+    client.run(f"tap {PROFILE}return button")
+    client.run("tap Friends/close button")
+    dismiss_popups(client, 2)
 
 
 def back_to_lobby(client):
@@ -200,8 +268,9 @@ class ClanLife(unittest.TestCase):
             self.assertTrue(any(NAME in text for text in lobby_notice(b, NAME)))
             self.assertEqual(clan_of(b.state()), clan)
 
-            # C is invited, declines, is invited again and accepts.
-            a.run(f"clan_invite {ids['c']}")
+            # C is invited from his profile, and declines.
+            back_to_lobby(a)
+            invite_by_taps(a, ids["c"])
             c.until(lambda s: s["clan_badges"].get("lobby") == 1 or self.refresh(c), seconds=90, what="the badge")
             open_clans(c)
             self.assertEqual(c.state()["clan_badges"]["menu"], 1)
@@ -210,13 +279,24 @@ class ClanLife(unittest.TestCase):
             c.run(f"tap clan {clan}/right/cross btn")
             c.until(lambda s: s["clan_invites"] == 0 and s["clan_badges"]["menu"] == 0, what="the declined invite")
             self.assertIsNone(c.state()["clan"])
-            a.run(f"clan_invite {ids['c']}")
-            c.run("tap Clans/menu/find")
+            back_to_lobby(c)
+
+            # A's profile of C still counts the invitation as pending until A's game starts again; then A invites C
+            # once more, and C accepts.
+            open_profile(a, ids["c"])
+            self.assertFalse(is_shown(shown(a), INVITE_BUTTON))
+            a.close()
+            a = host.client("a", scene=None)
+            start_game(a)
+            self.assertEqual(a.state()["player"]["id"], ids["a"])
+            invite_by_taps(a, ids["c"])
+            open_clans(c)
             c.run("tap Clans/menu/invites")
             c.run(f"until clan {clan}/right/green btn")
             c.run(f"tap clan {clan}/right/green btn")
             state = c.until(lambda s: clan_of(s) == clan, what="the membership")
             self.assertEqual(state["clan_invites"], 0)
+            open_clans(a)
 
             # A expands the clan and edits it.
             a.run("tap Clans/menu/find")

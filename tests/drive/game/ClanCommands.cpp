@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "drive/game/FriendCommands.h"
 #include "drive/game/ScreenCommands.h"
 #include "game/backend/Client.h"
 #include "game/core/Character.h"
@@ -136,6 +137,7 @@ void ShowClanPage(Driver& driver, std::string_view page) {
     if (!Root().Client || !Root().Character) throw Error("Nobody is signed in: run \"signin\" first");
     const Handle<ClansScreen> clans = Manager().Screens.Clans.As<ClansScreen>();
     if (!clans) throw Error("There is no clan screen");
+    LoadCatalogue(driver);
     std::vector<ApiPlayer> owners = MakeOtherClans();
     if (page == "invites") {
         for (size_t i : {0u, 2u}) owners[i].Get("clan/invite_join", {{"userId", Me().Id}});
@@ -192,17 +194,6 @@ void ShowClanPage(Driver& driver, std::string_view page) {
 /// clans PAGE: fills the host with clans and shows that page as a player meets it (see ShowClanPage).
 DRIVER_COMMAND(clans) {
     ShowClanPage(driver, arguments.Rest());
-    return {};
-}
-
-/// clan_invite PLAYER_ID: invites that player into the signed-in player's clan, as the friends screen does.
-DRIVER_COMMAND(clan_invite) {
-    if (!Root().Client) throw Error("Nobody is signed in");
-    bool ok = false;
-    const RoutineHandle invite = Root().StartRoutine(
-        Root().Client->ClanInviteJoin(std::string(arguments.Rest()), [&ok](bool sent) { ok = sent; }));
-    Wait(driver, [&invite] { return invite.IsDone(); }, "The invitation");
-    if (!ok) throw Error("The invitation was not sent");
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "drive/game/ScreenCommands.h"
+#include "game/backend/RecordJson.h"
 #include "game/core/Data.h"
 #include "game/core/GameController.h"
 #include "game/menus/FriendsScreen.h"
@@ -18,6 +19,8 @@ namespace {
 constexpr const char* kFriendNames[] = {"Александра Воронцова", "<color=red>Ли", "王小明的战队长龙"};
 constexpr const char* kRequestNames[] = {"{0} Шрёдингер", "\"Маша\" O'Neil"};
 constexpr const char* kOtherNames[] = {"Zoë «Ночь» Kraft"};
+/// Nobody's friend yet, and in no clan.
+constexpr const char* kStrangerName = "Маргарита Светлова";
 
 GameController& Root() {
     GameController& root = GameController::Instance();
@@ -41,7 +44,8 @@ void AsMe(const std::string& endpoint, const ApiPlayer::Query& query) {
     if (!reply.IsOK()) throw Error("{}: {}", endpoint, reply.Error);
 }
 
-/// The catalogue, as the started game has it, for the rows' pictures and the profile's figure.
+}  // namespace
+
 void LoadCatalogue(Driver& driver) {
     GameController& root = Root();
     if (!root.Weapons.empty()) return;
@@ -63,6 +67,8 @@ void LoadCatalogue(Driver& driver) {
     };
     if (!driver.RunUntil(isDone, 30)) throw Error("The catalogue took too long");
 }
+
+namespace {
 
 void AskToBeFriends(const ApiPlayer& other) {
     try {
@@ -94,6 +100,17 @@ void AwaitRows(Driver& driver, const widgets::Rect& content) {
     if (!driver.RunUntil(filled, 10)) throw Error("The list did not come");
 }
 
+/// Until the profile overlay shows, or for at most 10 seconds.
+void AwaitProfile(Driver& driver, FriendsScreen& friends) {
+    const Handle<Node> profile(&friends.Controls.Profile->GetNode());
+    const auto shown = [profile] {
+        if (profile && profile->IsActive()) return true;
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+        return false;
+    };
+    if (!driver.RunUntil(shown, 10)) throw Error("The profile did not come");
+}
+
 /// A profile from that page: the first friend's, who wears armour, or the last recommended player's.
 void ShowProfile(Driver& driver, size_t menuEntry) {
     MakeFriends(driver);
@@ -105,13 +122,46 @@ void ShowProfile(Driver& driver, size_t menuEntry) {
     const Node& row = menuEntry == 0 ? *rows.front() : *rows.back();
     friends.ProfileShow(menuEntry == 0 ? row.Require<FriendsItem>().Friend.UserId
                                        : row.Require<FriendsSearchItem>().Friend.UserId);
-    const Handle<Node> profile(&friends.Controls.Profile->GetNode());
-    const auto shown = [profile] {
-        if (profile && profile->IsActive()) return true;
+    AwaitProfile(driver, friends);
+}
+
+/// The signed-in player, talking to the host directly.
+ApiPlayer Me() {
+    // A throwaway sign-in, replaced at once by the game's own session.
+    ApiPlayer me(Root().Client->BaseUrl, "a device for the signed-in player");
+    me.Token = *Root().Client->Token;
+    me.Id = Root().Character->Id;
+    return me;
+}
+
+/// The signed-in player's own clan, which the first friend has joined; the game reads the player again.
+void MakeOwnClan(Driver& driver) {
+    Clan clan;
+    clan.Name = "Ночные Совы 2026";
+    clan.Description = "Играем честно, побеждаем вместе.";
+    clan.IconIndex = 4;
+    Me().Post("clan/create", ToJson(clan, /*indented=*/false, /*ignoreDefault=*/true));
+    const ApiPlayer member = OtherPlayer(kFriendNames[0]);
+    Me().Get("clan/invite_join", {{"userId", member.Id}});
+    const auto invites = member.Get("clan/user_get_invites");
+    member.Get("clan/accept_relation", {{"relationId", invites["relations"].at(0).get<std::string>()}});
+    const RoutineHandle reload = Root().StartRoutine(Root().LoadUser(true));
+    const auto isDone = [&reload] {
+        if (reload.IsDone()) return true;
         std::this_thread::sleep_for(std::chrono::microseconds(300));
         return false;
     };
-    if (!driver.RunUntil(shown, 10)) throw Error("The profile did not come");
+    if (!driver.RunUntil(isDone, 20)) throw Error("The player's reload took too long");
+}
+
+/// The owner of a clan looks at a player: a stranger, whom he can befriend and invite, or the friend in his clan,
+/// whom he can kick.
+void ShowProfileToClanOwner(Driver& driver, bool member) {
+    MakeFriends(driver);
+    MakeOwnClan(driver);
+    FriendsScreen& friends = ShowFriends(driver, 0);
+    friends.ProfileShow(OtherPlayer(member ? kFriendNames[0] : kStrangerName).Id);
+    AwaitProfile(driver, friends);
 }
 
 void ShowLeaders(Driver& driver, size_t menuEntry) {
@@ -178,6 +228,8 @@ std::vector<ScreenOpener> FriendOpeners() {
          page(2, [](FriendsScreen& s) -> const widgets::Rect& { return *s.Controls.Invites->Controls.Content; }), true},
         {"friends_profile", [](Driver& driver) { ShowProfile(driver, 0); }, true},
         {"friends_profile_stranger", [](Driver& driver) { ShowProfile(driver, 1); }, true},
+        {"friends_profile_guest", [](Driver& driver) { ShowProfileToClanOwner(driver, false); }, true},
+        {"friends_profile_member", [](Driver& driver) { ShowProfileToClanOwner(driver, true); }, true},
         {"leaders", [](Driver& driver) { ShowLeaders(driver, 0); }},
         {"leaders_players", [](Driver& driver) { ShowLeaders(driver, 1); }},
         {"leaders_clans", [](Driver& driver) { ShowLeaders(driver, 2); }},
