@@ -27,6 +27,7 @@ constexpr Color kRed{1, 0.25f, 0.2f, 1};
 }  // namespace
 
 void BattleIngameScreenTab::Describe(FieldTable& fields) {
+    fields("WeaponButtonPrefab", WeaponButtonPrefab);
     fields("ActionSprites", ActionSprites);
     fields("TopSprites", TopSprites);
     fields("PrewarmSprites", PrewarmSprites);
@@ -72,16 +73,25 @@ void BattleIngameScreenTab::OnCreate() {
 void BattleIngameScreenTab::UpdateWeaponButtons() {
     constexpr ItemSlot kSlots[] = {ItemSlot::Melee, ItemSlot::Light, ItemSlot::Main, ItemSlot::Heavy,
                                    ItemSlot::Special};
-    const std::vector<Node*> buttons = Controls.WeaponsHolder->Children();
-    for (size_t index = 0; index < buttons.size() && index < std::size(kSlots); ++index) {
-        auto& button = buttons[index]->Require<WeaponButtonController>();
-        button.Slot = kSlots[index];
-        button.Number = static_cast<int>(index) + 1;
+    for (Node* button : Controls.WeaponsHolder->Children()) button->Destroy();
+    _weaponButtons.clear();
+    const auto battle = BattleView::Current;
+    for (size_t index = 0; index < std::size(kSlots); ++index) {
+        const ItemSlot slot = kSlots[index];
+        const auto equipped =
+            battle ? std::ranges::count(battle->Weapons, slot, &BattleViewWeapon::Slot) : std::ptrdiff_t{0};
+        if (equipped > 1) throw Error("Two weapons are equipped in the {} quick slot", EnumName(slot));
+        auto& button =
+            GetWorld().Instantiate(WeaponButtonPrefab, &*Controls.WeaponsHolder).Require<WeaponButtonController>();
+        if (equipped == 1) {
+            button.Slot = slot;
+            button.Number = static_cast<int>(index) + 1;
+        }
+        _weaponButtons.emplace_back(&button);
     }
 }
 
 void BattleIngameScreenTab::Show() {
-    UpdateWeaponButtons();
     Refresh();
     BaseScreenTab::Show();
 }
@@ -116,6 +126,7 @@ void BattleIngameScreenTab::Refresh() {
     const bool prewarm = view.Room == RoomState::PreWarm || view.Room == RoomState::PreWarmJoined;
 
     Controls.MobileControls.SetActive(GameController::IsMobile() && view.GrabControls);
+    Controls.Healing_fx.SetActive(avatar.IsHealing);
     Controls.SniperText.SetActive(desktop && avatar.Weapon && *avatar.Weapon != WeaponType::Melee);
     Controls.HelpText.SetActive(desktop);
     Controls.MobileBtnShoot.SetActive(avatar.Weapon && !avatar.AutoShoot);

@@ -53,6 +53,8 @@ struct BattleViewAvatar {
     bool IsDead = false;
     bool IsAiming = false;
     bool IsReloading = false;
+    /// The medkit's effect plays.
+    bool IsHealing = false;
     /// Of the weapon in hand: none for bare hands.
     std::optional<WeaponType> Weapon;
     bool AutoShoot = true;

@@ -191,6 +191,8 @@ DRIVER_COMMAND(battle_ui) {
     screen.Controls.DmEndTab->PeekStop();
     screen.Controls.DuelTab->PeekStop();
     screen.CloseCurrent();
+    // As the avatar's spawn does.
+    screen.Controls.InGameTab->UpdateWeaponButtons();
     driver.RunFrame();
 
     if (what == "prewarm") {
