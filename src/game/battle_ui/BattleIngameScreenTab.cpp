@@ -207,14 +207,19 @@ void BattleIngameScreenTab::Refresh() {
         Controls.ArmorDurability->SetText("x" + std::to_string(avatar.ArmorDurability));
     }
 
-    // On phones the grenade button stands for the counter, which would lie under the action buttons.
+    // On phones the counter would lie under the action buttons: the grenade button shows its fill and count.
     const bool grenade = !avatar.GrenadeName.empty();
     Controls.GrenadeCtrl.SetActive(grenade && desktop);
+    Controls.MobileBtnGrenadeText.SetActive(grenade);
     if (grenade) {
         Controls.GrenadeText->SetText(avatar.GrenadeName + ": " + std::to_string(avatar.Grenades));
-        const std::optional<float> fill = CooldownFill(avatar.SinceGrenade, avatar.GrenadeReload);
-        Controls.GrenadeFill.SetActive(fill.has_value());
-        if (fill) Controls.GrenadeFill->SetFillAmount(*fill);
+        Controls.MobileBtnGrenadeText->SetNumber(avatar.Grenades);
+    }
+    const std::optional<float> grenadeFill =
+        grenade ? CooldownFill(avatar.SinceGrenade, avatar.GrenadeReload) : std::nullopt;
+    for (const auto* image : {&Controls.GrenadeFill, &Controls.MobileBtnGrenadeFill}) {
+        image->SetActive(grenadeFill.has_value());
+        if (grenadeFill) (*image)->SetFillAmount(*grenadeFill);
     }
     const float side = ReticleSize(AimDispersionRatio);
     widgets::Rect::Of(*Controls.AimGroup).SetSize({side, side});

@@ -40,6 +40,9 @@ public:
         Control<Node> AimGroup{this, "aim"};
         Control<TouchToggle> MobileBtnJump{this, "controls/btn jump"};
         Control<widgets::Button> MobileBtnGrenade{this, "controls/btn grenade"};
+        /// On phones the grenade button carries the grenade counter's cooldown and count.
+        Control<widgets::Image> MobileBtnGrenadeFill{this, "controls/btn grenade/fill"};
+        Control<widgets::Text> MobileBtnGrenadeText{this, "controls/btn grenade/Text"};
         Control<TouchToggle> MobileBtnReload{this, "controls/btn reload"};
         Control<TouchToggle> MobileBtnAim{this, "controls/btn aim"};
         Control<TouchToggle> MobileBtnShoot{this, "controls/btn shoot"};

@@ -117,6 +117,20 @@ TEST_F(BattleScreenTest, TheHudMakesAQuickSlotButtonForEachSlotAndShowsTheHealin
     World.RunFrames();
     EXPECT_EQ(Live(*hud.Controls.WeaponsHolder).size(), 1u);
 
+    // A grenade thrown a second ago with four seconds to reload: the counter and the phone's button agree.
+    View->Avatar.GrenadeName = "Grenade";
+    View->Avatar.Grenades = 3;
+    View->Avatar.SinceGrenade = 1;
+    View->Avatar.GrenadeReload = 4;
+    World.RunFrames();
+    EXPECT_EQ(hud.Controls.GrenadeText->GetText(), "Grenade: 3");
+    EXPECT_EQ(hud.Controls.MobileBtnGrenadeText->GetText(), "3");
+    EXPECT_FLOAT_EQ(hud.Controls.GrenadeFill->FillAmount(), 0.75f);
+    EXPECT_FLOAT_EQ(hud.Controls.MobileBtnGrenadeFill->FillAmount(), 0.75f);
+    View->Avatar.SinceGrenade = 5;
+    World.RunFrames();
+    EXPECT_FALSE(hud.Controls.MobileBtnGrenadeFill.GetNode().IsActive());
+
     EXPECT_FALSE(hud.Controls.Healing_fx.GetNode().IsActive());
     View->Avatar.IsHealing = true;
     World.RunFrames();
