@@ -276,7 +276,12 @@ void BattleIngameScreenTab::ShowBattleActions(std::vector<BattleActions> actions
         for (BattleActions action : actions) names += (names.empty() ? "" : ", ") + EnumName(action);
         Log::Info("ShowBattleActions: {}", names);
     }
-    GameController().StartRoutine(actionsAsync(std::move(actions)));
+    // On the battle object, so that the medals end with the battle's scene.
+    if (const auto battle = BattleView::Current; battle && battle->StartRoutine) {
+        battle->StartRoutine(actionsAsync(std::move(actions)));
+    } else {
+        GameController().StartRoutine(actionsAsync(std::move(actions)));
+    }
 }
 
 Routine BattleIngameScreenTab::actionsAsync(std::vector<BattleActions> actions) {

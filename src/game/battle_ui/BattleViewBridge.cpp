@@ -120,6 +120,9 @@ void RefreshBattleView() {
         view->LoadWeaponInSlot = [](ItemSlot slot) {
             if (BattleController::Seams.LoadWeaponInSlot) BattleController::Seams.LoadWeaponInSlot(slot);
         };
+        view->StartRoutine = [](Routine routine) {
+            if (BattleController::Instance) BattleController::Instance->StartRoutine(std::move(routine));
+        };
         view->UseMedkit = [] {
             if (BattleController::Seams.UseMedkit) BattleController::Seams.UseMedkit();
         };

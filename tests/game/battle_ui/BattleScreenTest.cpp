@@ -18,6 +18,7 @@
 #include "game/core/AssetManager.h"
 #include "game/core/GameController.h"
 #include "game/core/Item.h"
+#include "game/core/PoolManager.h"
 #include "game/locale/Locale.h"
 #include "game/ui/ScreensTest.h"
 
@@ -138,6 +139,42 @@ TEST_F(BattleScreenTest, TheHudMakesAQuickSlotButtonForEachSlotAndShowsTheHealin
     View->Avatar.IsHealing = false;
     World.RunFrames();
     EXPECT_FALSE(hud.Controls.Healing_fx.GetNode().IsActive());
+}
+
+TEST_F(BattleScreenTest, MedalsShowOneAfterAnotherAndEndWithTheBattle) {
+    Update();
+    BattleIngameScreenTab& hud = *Screen->Controls.InGameTab;
+    // The battle object that the medals run on.
+    Node& battle = World.CreateNode("battle");
+    const Handle<PoolManager> host = &battle.AddComponent<PoolManager>();
+    View->StartRoutine = [host](Routine routine) {
+        if (host) host->StartRoutine(std::move(routine));
+    };
+    const auto medals = [&hud] {
+        std::vector<std::string> names;
+        for (Node* medal : Live(*hud.Controls.ActionHolder)) {
+            names.push_back(medal->Require<widgets::Image>().GetSprite()->Name);
+        }
+        return names;
+    };
+    hud.ShowBattleActions({BattleActions::Kill, BattleActions::Kill, BattleActions::Assist});
+    World.RunFrames();
+    EXPECT_THAT(medals(), ElementsAre("kill"));
+    World.RunFor(1.85);
+    EXPECT_THAT(medals(), ElementsAre("assist")) << "the same action once, each for 1.8 s";
+    World.RunFor(1.85);
+    EXPECT_THAT(medals(), testing::IsEmpty());
+
+    View->Avatar.KillsIn30Seconds = 9;
+    hud.ShowBattleActions({BattleActions::MultipleKill});
+    World.RunFrames();
+    EXPECT_THAT(medals(), ElementsAre("mp6"));
+    battle.Destroy();
+    World.RunFor(2);
+    EXPECT_THAT(medals(), ElementsAre("mp6")) << "left behind when the battle goes";
+    Screen->Clear();
+    World.RunFrames();
+    EXPECT_THAT(medals(), testing::IsEmpty());
 }
 
 TEST_F(BattleScreenTest, TheTabFollowsTheStatesAndThePause) {
