@@ -39,7 +39,12 @@ public:
         Control<Node> KillerHolder{this, "Canvas/killer inventory/grid"};
         Control<widgets::Text> RespawnLabel{this, "Canvas/respawn/label"};
         Control<widgets::Text> RespawnText{this, "Canvas/respawn/text"};
+        /// The recommended part of the card: laid out beside the killer's arsenal, but kept hidden and never filled.
         Control<Node> RecommendInventory{this, "Canvas/recommend inventory"};
+        Control<widgets::Text> RecommendedHeader{this, "Canvas/recommend inventory/header/text"};
+        Control<BattleDeathWeaponItem> RecommendedWeaponItem{this, "Canvas/recommend inventory/weapon item"};
+        Control<BattleDeathWeaponItem> RecommendedWeaponItem2{this, "Canvas/recommend inventory/weapon item 2"};
+        Control<Node> RecommendedHolder{this, "Canvas/recommend inventory/grid"};
         Control<BattleExitControl> ExitControl{this, "exit"};
         Control<widgets::Text> Header1{this, "Canvas/header1"};
         Control<widgets::Text> Header2{this, "Canvas/header2"};

@@ -126,7 +126,10 @@ void BattleEndDeathmatchScreenTab::OnEnable() {
     if (const auto battle = BattleView::Current) Controls.TableTitleText->SetText(battle->ModeInfo.LocalizedName());
     Buttons().SetLabels();
     Controls.CoinsLabelText->SetText(Locale::coins());
+    Controls.CrystallsLabelText->SetText(Locale::crystalls());
     Controls.ExpLabelText->SetText(Locale::experience());
+    Controls.KeysLabelText->SetText(Locale::keys());
+    Controls.LeagueLabelText->SetText(Locale::league_points());
     Controls.Title->SetText(Locale::battle_ended());
     Controls.BottomRewardLabel->SetText(Locale::reward() + ":");
     Controls.MedalsLabelText->SetText(Locale::medals());

@@ -82,6 +82,13 @@ public:
         Control<widgets::Text> ExpLabelText{this, "for end/reward/exp/holder/label"};
         Control<TextNumberEffect> CoinsValueText{this, "for end/reward/coins/holder/value"};
         Control<widgets::Text> CoinsLabelText{this, "for end/reward/coins/holder/label"};
+        /// Labelled, but no battle reward fills them, so they stay hidden.
+        Control<TextNumberEffect> CrystallsValueText{this, "for end/reward/crystalls/holder/value"};
+        Control<widgets::Text> CrystallsLabelText{this, "for end/reward/crystalls/holder/label"};
+        Control<TextNumberEffect> KeysValueText{this, "for end/reward/keys/holder/value"};
+        Control<widgets::Text> KeysLabelText{this, "for end/reward/keys/holder/label"};
+        Control<TextNumberEffect> LeagueValueText{this, "for end/reward/league/holder/value"};
+        Control<widgets::Text> LeagueLabelText{this, "for end/reward/league/holder/label"};
         Control<widgets::Text> TableTitleText{this, "table/title/text"};
         Control<Node> Holder{this, "Content"};
         Control<Node> ForEnd{this, "for end"};

@@ -27,24 +27,32 @@ void BattleDuelScreenTabItem::Describe(FieldTable& fields) {
     fields("EmptySprite", EmptySprite);
 }
 
-void BattleDuelScreenTabItem::Set(const BattleViewPlayer* model, const BattleViewTeam* team) {
-    if (model) _name = model->UserName;
-    GetNode().SetActive(_name.has_value());
-    if (!_name) return;
+void BattleDuelScreenTabItem::Set(const BattleViewPlayer* model, const BattleViewTeam* side) {
+    team = side ? std::optional(side->Id) : std::nullopt;
+    if (model) battlePlayerModel = *model;
+    GetNode().SetActive(battlePlayerModel.has_value());
+    if (!battlePlayerModel) return;
     Controls.CanvasGroup->SetAlpha(model ? 1 : 0.3f);
-    const std::string skin = model ? model->SkinAsset : _skin;
+    const std::string& skin = battlePlayerModel->SkinAsset;
     if (skin.empty() || skin == BattleStartItem::kDefaultSkin) {
         Controls.Image->SetSprite(EmptySprite);
     } else if (skin != skinAsset) {
         GameController::Instance().StartRoutine(init(skin));
     }
-    _skin = skin;
-    Controls.NameText->SetText(*_name);
-    if (team) {
-        Controls.KillsText->SetNumber(team->TotalKills);
-        Controls.DeathsText->SetNumber(team->TotalDeaths);
-        Controls.ScoresText->SetNumber(team->TotalScores);
-    }
+    Controls.NameText->SetText(battlePlayerModel->UserName);
+    if (side) writeTeam(*side);
+}
+
+void BattleDuelScreenTabItem::OnEnable() {
+    const auto battle = BattleView::Current;
+    const BattleViewTeam* side = battle && team ? battle->TeamGet(*team) : nullptr;
+    if (side) writeTeam(*side);
+}
+
+void BattleDuelScreenTabItem::writeTeam(const BattleViewTeam& side) {
+    Controls.KillsText->SetNumber(side.TotalKills);
+    Controls.DeathsText->SetNumber(side.TotalDeaths);
+    Controls.ScoresText->SetNumber(side.TotalScores);
 }
 
 Routine BattleDuelScreenTabItem::init(std::string asset) {
@@ -81,6 +89,8 @@ void BattleDuelScreenTab::SetItems() {
     for (const BattleViewPlayer& player : battle->Players) {
         if (player.ActorId != own->ActorId) other = &player;
     }
+    modelOwn = *own;
+    modelOther = other ? std::optional(*other) : std::nullopt;
     Controls.LeftItem->Set(own, battle->TeamGet(own->TeamId));
     Controls.RightItem->Set(other, other ? battle->TeamGet(other->TeamId) : nullptr);
 }
@@ -114,7 +124,7 @@ void BattleDuelScreenTab::Show() {
     BaseScreenTab::Show();
     _active = true;
     GameController().StartRoutine(updateStats());
-    Refresh();
+    OnUpdate();
     Controls.Rewards.SetActive(!_isStart);
     Controls.CenterText.SetActive(!_isStart);
     const auto icon = [this](size_t index) {
@@ -166,24 +176,40 @@ void BattleDuelScreenTab::UpdateFromLobby() {
     }
 }
 
-void BattleDuelScreenTab::Refresh() {
+void BattleDuelScreenTab::OnUpdate() {
+    int step = 1;
+    try {
+        Refresh(step);
+    } catch (const std::exception& error) {
+        throw Error("BattleDuelScreenTab.Update {}: {}", step, error.what());
+    }
+}
+
+void BattleDuelScreenTab::Refresh(int& step) {
     const auto battle = BattleView::Current;
     if (!battle) return;
+    step = 2;
     if (battle->Room == RoomState::RoundActive) {
         Controls.Time.SetActive(battle->TimeLeft >= 0);
         Controls.TimeText->SetText(FormatClock(std::max(0.0f, battle->TimeLeft)));
     } else {
         Controls.Time.SetActive(false);
     }
+    step = 4;
     Controls.BottomArsenalLabel->SetText(Locale::arsenal());
     Controls.BottomBattleLabel->SetText(Locale::battle());
     Controls.BottomLobbyLabel->SetText(Locale::leave_battle());
     Controls.BottomMapLabel->SetText(Locale::change_map());
     Controls.CoinsLabelText->SetText(Locale::coins());
+    Controls.CrystallsLabelText->SetText(Locale::crystalls());
     Controls.ExpLabelText->SetText(Locale::experience());
+    Controls.KeysLabelText->SetText(Locale::keys());
+    Controls.LeagueLabelText->SetText(Locale::league_points());
     Controls.TimeLabel->SetText(Locale::time_to_end());
+    step = 5;
     Controls.AutoenterText.SetActive(battle->PrewarmTimerStart > 0);
     if (battle->PrewarmTimerStart > 0) {
+        step = 6;
         const int left = static_cast<int>(std::ceil(40 - (GetClock().Time() - battle->PrewarmTimerStart)));
         Controls.AutoenterText->SetText(Locale::enter_battle_in_0(left));
     }

@@ -3,6 +3,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Template.h"
 #include "game/backend/BattleRecords.h"
+#include "game/battle_ui/BattleView.h"
 #include "game/ui/BaseScreen.h"
 
 namespace tarnwick {
@@ -33,19 +34,26 @@ public:
 
     assets::Ref<render::Sprite> EmptySprite;
 
-    /// A card given no player keeps the last one, faded: the opponent has left.
+    /// A card given no player keeps the last one, faded: the opponent has left. The numbers are the side's totals,
+    /// written when a side is given.
     void Set(const BattleViewPlayer* model, const BattleViewTeam* team);
-    void Clear() { _name.reset(); }
-    bool HasPlayer() const { return _name.has_value(); }
+    void Clear() { battlePlayerModel.reset(); }
+    bool HasPlayer() const { return battlePlayerModel.has_value(); }
+    /// The player shown: the last one given.
+    const std::optional<BattleViewPlayer>& Player() const { return battlePlayerModel; }
 
 protected:
     void Describe(FieldTable& fields) override;
+    /// The side's numbers again, as they are now.
+    void OnEnable() override;
 
 private:
     Routine init(std::string asset);
+    void writeTeam(const BattleViewTeam& side);
 
-    std::optional<std::string> _name;
-    std::string _skin;
+    std::optional<BattleViewPlayer> battlePlayerModel;
+    /// The side of the last Set, by its id.
+    std::optional<int> team;
     /// The skin whose picture was loaded last.
     std::string skinAsset;
 };
@@ -72,6 +80,13 @@ public:
         Control<widgets::Text> ExpLabelText{this, "for end/reward/exp/holder/label"};
         Control<TextNumberEffect> CoinsValueText{this, "for end/reward/coins/holder/value"};
         Control<widgets::Text> CoinsLabelText{this, "for end/reward/coins/holder/label"};
+        /// Labelled, but no battle reward fills them, so they stay hidden.
+        Control<TextNumberEffect> CrystallsValueText{this, "for end/reward/crystalls/holder/value"};
+        Control<widgets::Text> CrystallsLabelText{this, "for end/reward/crystalls/holder/label"};
+        Control<TextNumberEffect> KeysValueText{this, "for end/reward/keys/holder/value"};
+        Control<widgets::Text> KeysLabelText{this, "for end/reward/keys/holder/label"};
+        Control<TextNumberEffect> LeagueValueText{this, "for end/reward/league/holder/value"};
+        Control<widgets::Text> LeagueLabelText{this, "for end/reward/league/holder/label"};
         Control<widgets::Text> TimeText{this, "time/text"};
         Control<widgets::Text> TimeLabel{this, "time/label"};
         Control<widgets::Button> BottomLobbyButton{this, "for end/bottom/lobby"};
@@ -84,8 +99,8 @@ public:
         Control<widgets::Text> BottomBattleLabel{this, "for end/bottom/battle/title"};
         Control<Node> Time{this, "time"};
         Control<widgets::Text> AutoenterText{this, "autoenter text"};
-        Control<widgets::Image> CenterImage{this, "core/center image"};
-        Control<widgets::Text> CenterText{this, "core/center text"};
+        Control<widgets::Image> CenterImage{this, "core/for end/center image"};
+        Control<widgets::Text> CenterText{this, "core/for end/center text"};
         Control<Node> Rewards{this, "for end/reward"};
     } Controls;
     ControlsRecord& GetControls() override { return Controls; }
@@ -103,15 +118,19 @@ public:
     void UpdateFromLobby();
     void SetItems();
     void Clear();
+    /// The records SetItems gave the cards: the local player's and the opponent's, if any.
+    std::optional<BattleViewPlayer> modelOwn, modelOther;
 
 protected:
     void Describe(FieldTable& fields) override;
     void OnCreate() override;
     void OnDisable() override;
-    void OnUpdate() override { Refresh(); }
+    /// The refresh, whose failure names the step it reached.
+    void OnUpdate() override;
 
 private:
-    void Refresh();
+    /// `step`: 1 before the battle is read, 2 the clock, 4 the labels, 5 the automatic entry, 6 its countdown.
+    void Refresh(int& step);
     Routine updateStats();
 
     bool _isStart = true;

@@ -27,6 +27,7 @@ constexpr Color kRed{1, 0.25f, 0.2f, 1};
 }  // namespace
 
 void BattleIngameScreenTab::Describe(FieldTable& fields) {
+    fields("WeaponButtonPrefab", WeaponButtonPrefab);
     fields("ActionSprites", ActionSprites);
     fields("TopSprites", TopSprites);
     fields("PrewarmSprites", PrewarmSprites);
@@ -72,16 +73,25 @@ void BattleIngameScreenTab::OnCreate() {
 void BattleIngameScreenTab::UpdateWeaponButtons() {
     constexpr ItemSlot kSlots[] = {ItemSlot::Melee, ItemSlot::Light, ItemSlot::Main, ItemSlot::Heavy,
                                    ItemSlot::Special};
-    const std::vector<Node*> buttons = Controls.WeaponsHolder->Children();
-    for (size_t index = 0; index < buttons.size() && index < std::size(kSlots); ++index) {
-        auto& button = buttons[index]->Require<WeaponButtonController>();
-        button.Slot = kSlots[index];
-        button.Number = static_cast<int>(index) + 1;
+    for (Node* button : Controls.WeaponsHolder->Children()) button->Destroy();
+    _weaponButtons.clear();
+    const auto battle = BattleView::Current;
+    for (size_t index = 0; index < std::size(kSlots); ++index) {
+        const ItemSlot slot = kSlots[index];
+        const auto equipped =
+            battle ? std::ranges::count(battle->Weapons, slot, &BattleViewWeapon::Slot) : std::ptrdiff_t{0};
+        if (equipped > 1) throw Error("Two weapons are equipped in the {} quick slot", EnumName(slot));
+        auto& button =
+            GetWorld().Instantiate(WeaponButtonPrefab, &*Controls.WeaponsHolder).Require<WeaponButtonController>();
+        if (equipped == 1) {
+            button.Slot = slot;
+            button.Number = static_cast<int>(index) + 1;
+        }
+        _weaponButtons.emplace_back(&button);
     }
 }
 
 void BattleIngameScreenTab::Show() {
-    UpdateWeaponButtons();
     Refresh();
     BaseScreenTab::Show();
 }
@@ -116,6 +126,7 @@ void BattleIngameScreenTab::Refresh() {
     const bool prewarm = view.Room == RoomState::PreWarm || view.Room == RoomState::PreWarmJoined;
 
     Controls.MobileControls.SetActive(GameController::IsMobile() && view.GrabControls);
+    Controls.Healing_fx.SetActive(avatar.IsHealing);
     Controls.SniperText.SetActive(desktop && avatar.Weapon && *avatar.Weapon != WeaponType::Melee);
     Controls.HelpText.SetActive(desktop);
     Controls.MobileBtnShoot.SetActive(avatar.Weapon && !avatar.AutoShoot);
@@ -196,14 +207,19 @@ void BattleIngameScreenTab::Refresh() {
         Controls.ArmorDurability->SetText("x" + std::to_string(avatar.ArmorDurability));
     }
 
-    // On phones the grenade button stands for the counter, which would lie under the action buttons.
+    // On phones the counter would lie under the action buttons: the grenade button shows its fill and count.
     const bool grenade = !avatar.GrenadeName.empty();
     Controls.GrenadeCtrl.SetActive(grenade && desktop);
+    Controls.MobileBtnGrenadeText.SetActive(grenade);
     if (grenade) {
         Controls.GrenadeText->SetText(avatar.GrenadeName + ": " + std::to_string(avatar.Grenades));
-        const std::optional<float> fill = CooldownFill(avatar.SinceGrenade, avatar.GrenadeReload);
-        Controls.GrenadeFill.SetActive(fill.has_value());
-        if (fill) Controls.GrenadeFill->SetFillAmount(*fill);
+        Controls.MobileBtnGrenadeText->SetNumber(avatar.Grenades);
+    }
+    const std::optional<float> grenadeFill =
+        grenade ? CooldownFill(avatar.SinceGrenade, avatar.GrenadeReload) : std::nullopt;
+    for (const auto* image : {&Controls.GrenadeFill, &Controls.MobileBtnGrenadeFill}) {
+        image->SetActive(grenadeFill.has_value());
+        if (grenadeFill) (*image)->SetFillAmount(*grenadeFill);
     }
     const float side = ReticleSize(AimDispersionRatio);
     widgets::Rect::Of(*Controls.AimGroup).SetSize({side, side});
@@ -260,7 +276,12 @@ void BattleIngameScreenTab::ShowBattleActions(std::vector<BattleActions> actions
         for (BattleActions action : actions) names += (names.empty() ? "" : ", ") + EnumName(action);
         Log::Info("ShowBattleActions: {}", names);
     }
-    GameController().StartRoutine(actionsAsync(std::move(actions)));
+    // On the battle object, so that the medals end with the battle's scene.
+    if (const auto battle = BattleView::Current; battle && battle->StartRoutine) {
+        battle->StartRoutine(actionsAsync(std::move(actions)));
+    } else {
+        GameController().StartRoutine(actionsAsync(std::move(actions)));
+    }
 }
 
 Routine BattleIngameScreenTab::actionsAsync(std::vector<BattleActions> actions) {

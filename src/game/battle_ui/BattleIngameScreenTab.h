@@ -11,6 +11,7 @@ namespace tarnwick {
 
 class BattleScreen;
 class TouchToggle;
+class WeaponButtonController;
 namespace widgets {
 class Button;
 class Image;
@@ -26,6 +27,8 @@ public:
     using SpriteRef = assets::Ref<render::Sprite>;
 
     struct ControlsClass : ControlsRecord {
+        /// Bound for the layout; nothing in the battle opens the arsenal from here.
+        Control<widgets::Button> ArmoryButton{this, "armory button"};
         Control<widgets::Button> PauseButton{this, "pause button"};
         Control<widgets::Text> RankText{this, "top center/ranks/rank text group/rank"};
         Control<widgets::Text> RankMaxText{this, "top center/ranks/rank text group/rank max"};
@@ -37,6 +40,9 @@ public:
         Control<Node> AimGroup{this, "aim"};
         Control<TouchToggle> MobileBtnJump{this, "controls/btn jump"};
         Control<widgets::Button> MobileBtnGrenade{this, "controls/btn grenade"};
+        /// On phones the grenade button carries the grenade counter's cooldown and count.
+        Control<widgets::Image> MobileBtnGrenadeFill{this, "controls/btn grenade/fill"};
+        Control<widgets::Text> MobileBtnGrenadeText{this, "controls/btn grenade/Text"};
         Control<TouchToggle> MobileBtnReload{this, "controls/btn reload"};
         Control<TouchToggle> MobileBtnAim{this, "controls/btn aim"};
         Control<TouchToggle> MobileBtnShoot{this, "controls/btn shoot"};
@@ -70,6 +76,11 @@ public:
         Control<widgets::Text> MobileBtnMedkitText{this, "controls/medkit mobile/Text"};
         Control<widgets::Text> HelpText{this, "help text"};
         Control<Node> WeaponsHolder{this, "bottom"};
+        /// Over the view while the local avatar heals.
+        Control<Node> Healing_fx{this, "Healing_fx"};
+        /// The same stars as TeamLeftStar and TeamRightStar, under the names the layout also knows them by.
+        Control<widgets::Image> TeamsLeftStar{this, "top center/teams/left/star"};
+        Control<widgets::Image> TeamsRightStar{this, "top center/teams/right/star"};
     } Controls;
     ControlsRecord& GetControls() override { return Controls; }
 
@@ -81,6 +92,8 @@ public:
     std::vector<SpriteRef> TopSprites;
     /// The warm-up's picture: [0] waiting for players, [1] a player joined.
     std::vector<SpriteRef> PrewarmSprites;
+    /// One quick-slot button (a WeaponButtonController).
+    TemplateRef WeaponButtonPrefab;
     /// The countdown of the round's last seconds (a CountdownController), and the one shown when a second player
     /// has joined the warm-up.
     TemplateRef CountdownPrefab, CountdownStartPrefab;
@@ -93,8 +106,12 @@ public:
     /// Medals, one after another.
     void ShowBattleActions(std::vector<BattleActions> actions);
     void Clear();
-    /// Gives the quick-slot buttons their slots in order: melee, light, main, heavy, special.
+    /// Makes the five quick-slot buttons again, in the order melee, light, main, heavy, special, each bound to the
+    /// equipped weapon of its slot; a slot without one gets an unbound button. Two weapons in one slot are an error,
+    /// raised at that slot: the later slots then get no button.
     void UpdateWeaponButtons();
+    /// The buttons that UpdateWeaponButtons made, in slot order.
+    const std::vector<Handle<WeaponButtonController>>& WeaponButtons() const { return _weaponButtons; }
 
 protected:
     void Describe(FieldTable& fields) override;
@@ -110,6 +127,7 @@ private:
     Routine actionsAsync(std::vector<BattleActions> actions);
 
     RoutineHandle messageCoroutine;
+    std::vector<Handle<WeaponButtonController>> _weaponButtons;
     /// The countdown on screen, if any; it destroys itself at its end.
     Handle<Node> _countdownController;
     /// A start countdown may still be shown in this warm-up.

@@ -30,6 +30,8 @@ Routine BattleKillEventItem::Show(std::string name1, bool isOwnTeam1, std::strin
     };
     Controls.LeftText->SetRichText(colour(name1, isOwnTeam1));
     Controls.RightText->SetRichText(colour(name2, isOwnTeam2));
+    // A line back from the pool may still be finishing its last fade.
+    Controls.CanvasGroup->StopFade();
     Controls.CanvasGroup->SetAlpha(1);
     co_await Seconds{kShownSeconds};
     Controls.CanvasGroup->FadeTo(0, kFadeSeconds).SetEase(Ease::OutCubic);

@@ -12,6 +12,7 @@
 namespace tarnwick {
 
 TARNWICK_COMPONENT(BattleLevelupRewardItem);
+TARNWICK_COMPONENT(BattleLevelupModeItem);
 TARNWICK_COMPONENT(BattleLevelupTab);
 
 void BattleLevelupRewardItem::Init(const assets::Ref<render::Sprite>& sprite, const std::string& label, int count) {
@@ -21,14 +22,24 @@ void BattleLevelupRewardItem::Init(const assets::Ref<render::Sprite>& sprite, co
 }
 
 void BattleLevelupRewardItem::Init(const ItemWeapon& weapon) {
+    GameController::Instance().StartRoutine(loadImage(weapon.Asset));
     Controls.LabelText->SetText(weapon.NameLocalized());
     Controls.ValueText.SetActive(false);
+}
+
+Routine BattleLevelupRewardItem::loadImage(std::string itemAsset) {
+    const Handle<widgets::Image> image = Controls.Image.Get();
+    Received<AssetManager::SpriteRef> preview;
+    co_await AssetManager::GetWeaponPreview(itemAsset, preview, false);
+    // A weapon without a picture keeps the authored one; a line that has gone wants none.
+    if (const AssetManager::SpriteRef picture = preview.ValueOr(nullptr); picture && image) image->SetSprite(picture);
 }
 
 void BattleLevelupTab::Describe(FieldTable& fields) {
     fields("Sprites", Sprites);
     fields("LevelupItemPrefab", LevelupItemPrefab);
     fields("LevelupArsenalItemPrefab", LevelupArsenalItemPrefab);
+    fields("ModeItemPrefab", ModeItemPrefab);
 }
 
 void BattleLevelupTab::OnCreate() {
@@ -42,6 +53,8 @@ void BattleLevelupTab::Show(int level, int moneyChange, int crystalsChange) {
     };
     Controls.Title->SetText(Locale::level_0(level));
     Controls.Title2->SetText(Locale::congratulation_on_your_new_level());
+    Controls.ModeLabel->SetText(Locale::new_mode());
+    Controls.ModeScroll.SetActive(false);
     Controls.RewardsLabel->SetText(Locale::reward());
     for (Node* line : Controls.RewardHolder->Children()) line->Destroy();
     const auto line = [this](const TemplateRef& prefab, Node& holder) -> BattleLevelupRewardItem& {

@@ -17,6 +17,7 @@
 #include "game/battle_ui/TouchControls.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GameController.h"
+#include "game/core/PoolManager.h"
 #include "game/ui/PopupScreen.h"
 #include "game/ui/ScreenManager.h"
 
@@ -99,7 +100,7 @@ void BattleScreen::RunIfNotDisabled(const std::function<void()>& action) {
 }
 
 bool BattleScreen::UICameraClearColor() const {
-    return Controls.RoomState->IsActive() || Controls.TeamTab->ActiveForCamera ||
+    return Controls.RoomState->IsActive() || Controls.TeamTab->ActiveForCamera || Controls.DuelTab->ActiveForCamera ||
            Controls.DmStartTab.GetNode().IsActive() || Controls.DmEndTab->ActiveForCamera;
 }
 
@@ -125,8 +126,10 @@ Routine BattleScreen::updateState(RoomState roomState, PlayerNetworkState state)
 
     Controls.RoomState.SetActive(decision.StatusPanel);
     if (decision.Unpause) {
+        // The update started here meets the end as well and runs its sequence: one sequence is enough.
         isPaused = false;
         UpdateState();
+        co_return;
     }
     if (decision.HudOn) Controls.InGameTab.SetActive(true);
     if (decision.PauseOff) Controls.PauseTab.SetActive(false);
@@ -251,10 +254,13 @@ void BattleScreen::OnPeek(bool isHeld) {
 
 Routine BattleScreen::ShowKillEvent(std::string name1, bool isOwnTeam1, std::string name2, bool isOwnTeam2,
                                     WeaponType weaponType, bool isSelf) {
-    Node& row = GetWorld().Instantiate(BattleKillEventItemPrefab, &Controls.EventScrollHolder.GetNode());
-    const Handle<Node> kept = &row;
-    co_await row.Require<BattleKillEventItem>().Show(name1, isOwnTeam1, name2, isOwnTeam2, weaponType, isSelf);
-    if (kept) kept->Destroy();
+    const Handle<PoolManager> pool = Controls.EventPool.Get();
+    BattleKillEventItem& row = pool->PoolInstantiate<BattleKillEventItem>(
+        BattleKillEventItemPrefab, Handle<Node>(Controls.EventScrollHolder.GetNode()));
+    const Handle<Node> kept = &row.GetNode();
+    co_await row.Show(name1, isOwnTeam1, name2, isOwnTeam2, weaponType, isSelf);
+    // A line that Clear destroyed is only forgotten.
+    if (pool) pool->Disable(kept);
 }
 
 void BattleScreen::Clear() {

@@ -16,6 +16,7 @@ class BattleDeathScreenTab;
 class BattleDuelScreenTab;
 class BattleStartDeathmatchScreenTab;
 class BattleEndDeathmatchScreenTab;
+class PoolManager;
 class TouchHold;
 namespace widgets {
 class Text;
@@ -34,6 +35,8 @@ public:
         Control<widgets::Text> RoomStateText{this, "room state/Text"};
         Control<BattleTeamScreenTab> TeamTab{this, "team"};
         Control<Node> EventScrollHolder{this, "event scroll/Viewport/event scroll holder"};
+        /// Where the kill feed's lines rest between kills.
+        Control<PoolManager> EventPool{this, "event pool"};
         Control<TouchHold> TopCenterTouchHold{this, "top center hold"};
         Control<BattleDeathScreenTab> DeathTab{this, "death"};
         Control<BattleDuelScreenTab> DuelTab{this, "duel"};
@@ -65,7 +68,7 @@ public:
     void RunIfNotDisabled(const std::function<void()>& action);
     bool UICameraClearColor() const;
     void StartAdPopup(AdRewards rewardType, AdPotentialReward potential);
-    /// One line of the kill feed, for 5.9 s.
+    /// One line of the kill feed, for 5.9 s; the line comes from the screen's pool and goes back to it.
     Routine ShowKillEvent(std::string name1, bool isOwnTeam1, std::string name2, bool isOwnTeam2, WeaponType weaponType,
                           bool isSelf);
     /// Back to the lobby: the feed, the medals and the peeks go.

@@ -44,6 +44,11 @@ void BattleTeamScreenTab::OnCreate() {
     Controls.BottomMapButton->OnClick.Add(*this, guarded([this] {
         if (const auto& chooser = ScreenManager().Screens.MapChooser) chooser->Show();
     }));
+    Controls.ButtonNextDuel->OnClick.Add(*this, guarded([this] {
+        class GameController& root = GameController();
+        if (root.MapInfos.empty()) return;
+        root.StartBattle(root.MapInfos.front(), BattleModeInfo::Get(BattleMode::Duel));
+    }));
 }
 
 void BattleTeamScreenTab::OnDisable() {
@@ -84,11 +89,12 @@ void BattleTeamScreenTab::Show() {
          {&Controls.BottomBattleButton, &Controls.BottomMapButton, &Controls.BottomArsenalButton}) {
         button->SetActive(true);
     }
+    Controls.ButtonNextDuel.SetActive(false);
     // Shown first, so that the rows it makes are switched on.
     BaseScreenTab::Show();
     _active = true;
     GameController().StartRoutine(updateStats());
-    Refresh();
+    OnUpdate();
     Controls.TableLeftText->SetText(Locale::your_team());
     Controls.TableRightText->SetText(Locale::the_sith());
     Controls.Rewards.SetActive(!_isStart);
@@ -140,16 +146,27 @@ void BattleTeamScreenTab::UpdateFromLobby() {
     }
 }
 
-void BattleTeamScreenTab::Refresh() {
+void BattleTeamScreenTab::OnUpdate() {
+    int step = 1;
+    try {
+        Refresh(step);
+    } catch (const std::exception& error) {
+        throw Error("BattleTeamScreenTab.Update {}: {}", step, error.what());
+    }
+}
+
+void BattleTeamScreenTab::Refresh(int& step) {
     const auto battle = BattleView::Current;
     if (!battle) return;
     const BattleView& view = *battle;
+    step = 2;
     if (view.Room == RoomState::RoundActive) {
         Controls.Time.SetActive(view.TimeLeft >= 0);
         Controls.TimeText->SetText(FormatClock(std::max(0.0f, view.TimeLeft)));
     } else {
         Controls.Time.SetActive(false);
     }
+    step = 3;
     const double now = GetClock().Time();
     const BattleViewPlayer* local = view.Local();
     if (local && now - _lastUpdate > 1 && GetNode().IsActiveInHierarchy()) {
@@ -158,15 +175,21 @@ void BattleTeamScreenTab::Refresh() {
         Controls.TableRightScores->SetNumber(view.OtherTeam(local->TeamId).VictoryPoints);
         _lastUpdate = now;
     }
+    step = 4;
     Controls.BottomArsenalLabel->SetText(Locale::arsenal());
     Controls.BottomBattleLabel->SetText(Locale::battle());
     Controls.BottomLobbyLabel->SetText(Locale::leave_battle());
     Controls.BottomMapLabel->SetText(Locale::change_map());
     Controls.CoinsLabelText->SetText(Locale::coins());
+    Controls.CrystallsLabelText->SetText(Locale::crystalls());
     Controls.ExpLabelText->SetText(Locale::experience());
+    Controls.KeysLabelText->SetText(Locale::keys());
+    Controls.LeagueLabelText->SetText(Locale::league_points());
     Controls.TimeLabel->SetText(Locale::time_to_end());
+    step = 5;
     Controls.AutoenterText.SetActive(view.PrewarmTimerStart > 0);
     if (view.PrewarmTimerStart > 0) {
+        step = 6;
         const int left = static_cast<int>(std::ceil(40 - (now - view.PrewarmTimerStart)));
         Controls.AutoenterText->SetText(Locale::enter_battle_in_0(left));
     }

@@ -38,6 +38,15 @@ public:
         Control<widgets::Text> ExpLabelText{this, "for end/reward/exp/holder/label"};
         Control<TextNumberEffect> CoinsValueText{this, "for end/reward/coins/holder/value"};
         Control<widgets::Text> CoinsLabelText{this, "for end/reward/coins/holder/label"};
+        /// Crystals, keys and league points: labelled, but no battle reward fills them, so they stay hidden.
+        Control<TextNumberEffect> CrystallsValueText{this, "for end/reward/crystalls/holder/value"};
+        Control<widgets::Text> CrystallsLabelText{this, "for end/reward/crystalls/holder/label"};
+        Control<TextNumberEffect> KeysValueText{this, "for end/reward/keys/holder/value"};
+        Control<widgets::Text> KeysLabelText{this, "for end/reward/keys/holder/label"};
+        Control<TextNumberEffect> LeagueValueText{this, "for end/reward/league/holder/value"};
+        Control<widgets::Text> LeagueLabelText{this, "for end/reward/league/holder/label"};
+        /// Another duel on the first map; every display hides it.
+        Control<widgets::Button> ButtonNextDuel{this, "button next duel"};
         Control<Node> HolderLeft{this, "table left/Content"};
         Control<Node> HolderRight{this, "table right/Content"};
         Control<widgets::Text> TableLeftText{this, "table left/title/text"};
@@ -80,10 +89,13 @@ protected:
     void Describe(FieldTable& fields) override;
     void OnCreate() override;
     void OnDisable() override;
-    void OnUpdate() override { Refresh(); }
+    /// The refresh, whose failure names the step it reached.
+    void OnUpdate() override;
 
 private:
-    void Refresh();
+    /// `step` follows the refresh: 1 before the battle is read, then the clock, the victory points, the labels,
+    /// the automatic entry and its countdown.
+    void Refresh(int& step);
     Routine updateStats();
     void fill(Node& holder, const BattleViewTeam& team, const TemplateRef& itemPrefab);
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Routine.h"
 #include "game/backend/BattleModes.h"
 #include "game/backend/BattleRecords.h"
 #include "game/battle/BattleEnums.h"
@@ -53,6 +54,8 @@ struct BattleViewAvatar {
     bool IsDead = false;
     bool IsAiming = false;
     bool IsReloading = false;
+    /// The medkit's effect plays.
+    bool IsHealing = false;
     /// Of the weapon in hand: none for bare hands.
     std::optional<WeaponType> Weapon;
     bool AutoShoot = true;
@@ -97,6 +100,8 @@ struct BattleView {
     std::function<void()> EnterBattle, ExitBattle, ThrowGrenade, Shoot, UseMedkit, Respawn;
     std::function<void(bool)> SetGrabControls;
     std::function<void(ItemSlot)> LoadWeaponInSlot;
+    /// Runs a routine on the battle object, so that it ends when the battle's scene is left.
+    std::function<void(Routine)> StartRoutine;
 
     const BattleViewPlayer* Local() const;
     const BattleViewTeam* TeamGet(int id) const;

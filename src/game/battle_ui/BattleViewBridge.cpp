@@ -72,7 +72,10 @@ void ConnectBattleScreen() {
     };
     seams.UpdateWeaponButtons = [] {
         const Handle<BattleScreen> kept = CurrentBattleScreen();
-        if (kept) kept->Controls.InGameTab->UpdateWeaponButtons();
+        if (!kept) return;
+        // The buttons bind to the weapons the avatar has just been given.
+        RefreshBattleView();
+        kept->Controls.InGameTab->UpdateWeaponButtons();
     };
     seams.ObjectiveMarkers = []() -> Handle<Node> {
         const Handle<BattleScreen> kept = CurrentBattleScreen();
@@ -116,6 +119,9 @@ void RefreshBattleView() {
         };
         view->LoadWeaponInSlot = [](ItemSlot slot) {
             if (BattleController::Seams.LoadWeaponInSlot) BattleController::Seams.LoadWeaponInSlot(slot);
+        };
+        view->StartRoutine = [](Routine routine) {
+            if (BattleController::Instance) BattleController::Instance->StartRoutine(std::move(routine));
         };
         view->UseMedkit = [] {
             if (BattleController::Seams.UseMedkit) BattleController::Seams.UseMedkit();
@@ -188,6 +194,9 @@ void RefreshBattleView() {
         avatar.Medkits = medkit ? medkit->Quantity : 0;
         avatar.SinceMedkit = static_cast<float>(now - local->MedkitUseTime);
         avatar.MedkitReload = kit ? kit->ReloadTime : 0;
+        avatar.IsHealing = local->HealingFX && local->HealingFX->IsActive();
+    } else {
+        avatar.IsHealing = false;
     }
     view->Weapons.clear();
     for (const auto& state : own->Weapons) {

@@ -15,6 +15,7 @@ constexpr Color kGrey{0xB5 / 255.0f, 0xB5 / 255.0f, 0xB5 / 255.0f, 1};
 constexpr Color kWhite{1, 1, 1, 1};
 
 const BattleViewWeapon* Find(const BattleView& view, ItemSlot slot) {
+    if (slot == ItemSlot::None) return nullptr;
     for (const BattleViewWeapon& weapon : view.Weapons) {
         if (weapon.Slot == slot) return &weapon;
     }

@@ -27,7 +27,7 @@ public:
 
     /// [0] not selected, [1] selected.
     std::vector<assets::Ref<render::Sprite>> Sprites;
-    /// The quick slot shown, and its key number; 0 for an empty slot.
+    /// The quick slot whose weapon the button shows, None for an unbound button; and its key number, 0 for none.
     ItemSlot Slot = ItemSlot::None;
     int Number = 0;
 

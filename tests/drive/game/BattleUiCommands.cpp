@@ -61,22 +61,35 @@ BattleViewPlayer Player(int actor, std::string name, int team, int scores, int k
             .Deaths = deaths};
 }
 
-/// Grumbold, who killed the local player with the first assault rifle of content/data, which joins the catalogue.
-std::shared_ptr<BattlePlayerModel> SampleKiller() {
+/// The weapons of content/data that `wanted` picks, in the catalogue as the game data would put them.
+std::vector<std::shared_ptr<ItemWeapon>> CatalogueWeapons(const std::function<bool(const Json&)>& wanted) {
     const Json weapons = Json::parse(ReadFile(Paths::Repository() / "content/data/weapons.json"));
-    auto weapon = std::make_shared<ItemWeapon>();
+    std::vector<std::shared_ptr<ItemWeapon>> found;
+    auto& catalogue = GameController::Instance().Weapons;
     for (const auto& [id, record] : weapons.items()) {
-        if (record.at("type") != "Assault") continue;
+        if (!wanted(record)) continue;
+        const auto known = std::ranges::find(catalogue, id, &Item::Id);
+        if (known != catalogue.end()) {
+            found.push_back(*known);
+            continue;
+        }
+        auto weapon = std::make_shared<ItemWeapon>();
         weapon->Id = id;
         weapon->Name = record.at("name");
         weapon->Asset = record.at("asset");
-        weapon->Type = WeaponType::Assault;
+        weapon->Type = ParseEnum<WeaponType>(record.at("type").get<std::string>());
         weapon->Tab = InventoryTab::Weapon;
+        weapon->MinLevel = record.at("level");
         for (const auto& [feature, value] : record.at("features").items()) (*weapon->Features)[feature] = value;
-        break;
+        catalogue.push_back(weapon);
+        found.push_back(weapon);
     }
-    auto& catalogue = GameController::Instance().Weapons;
-    if (std::ranges::find(catalogue, weapon->Id, &Item::Id) == catalogue.end()) catalogue.push_back(weapon);
+    return found;
+}
+
+/// Grumbold, who killed the local player with the first assault rifle of content/data, which joins the catalogue.
+std::shared_ptr<BattlePlayerModel> SampleKiller() {
+    const auto weapon = CatalogueWeapons([](const Json& record) { return record.at("type") == "Assault"; }).at(0);
     auto killer = std::make_shared<BattlePlayerModel>();
     killer->UserName = "Grumbold";
     killer->ActorId = 2;
@@ -191,6 +204,8 @@ DRIVER_COMMAND(battle_ui) {
     screen.Controls.DmEndTab->PeekStop();
     screen.Controls.DuelTab->PeekStop();
     screen.CloseCurrent();
+    // As the avatar's spawn does.
+    screen.Controls.InGameTab->UpdateWeaponButtons();
     driver.RunFrame();
 
     if (what == "prewarm") {
@@ -202,7 +217,9 @@ DRIVER_COMMAND(battle_ui) {
         view->Room = RoomState::PostRound;
         view->State = PlayerNetworkState::GotReward;
         if (what == "end_lost") view->Teams[0].VictoryPoints = view->Teams[0].TotalKills = 1;
-        screen.EndResult = BattleResult{.Level = 8,
+        // Level 12 brings two weapons.
+        CatalogueWeapons([](const Json& record) { return record.at("level") == 12; });
+        screen.EndResult = BattleResult{.Level = 12,
                                         .LevelChange = what == "levelup" ? 1 : 0,
                                         .ExpChange = 340,
                                         .MedalsChange = 2,

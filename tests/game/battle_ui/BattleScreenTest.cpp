@@ -1,3 +1,4 @@
+#include "engine/base/Paths.h"
 #include "engine/widgets/Widgets.h"
 #include "game/battle/BattlePlayerModel.h"
 #include "game/battle_ui/BattleDailyItem.h"
@@ -13,14 +14,18 @@
 #include "game/battle_ui/BattleStartItem.h"
 #include "game/battle_ui/BattleTeamScreenTab.h"
 #include "game/battle_ui/BattleView.h"
+#include "game/battle_ui/WeaponButtonController.h"
+#include "game/core/AssetManager.h"
 #include "game/core/GameController.h"
 #include "game/core/Item.h"
+#include "game/core/PoolManager.h"
 #include "game/locale/Locale.h"
 #include "game/ui/ScreensTest.h"
 
 namespace tarnwick {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
@@ -60,9 +65,117 @@ protected:
         return names;
     }
 
+    /// The children that are not on their way out.
+    static std::vector<Node*> Live(Node& holder) {
+        std::vector<Node*> live;
+        for (Node* child : holder.Children()) {
+            if (!child->IsBeingDestroyed()) live.push_back(child);
+        }
+        return live;
+    }
+
     std::shared_ptr<BattleView> View;
     Handle<BattleScreen> Screen;
 };
+
+TEST_F(BattleScreenTest, TheHudMakesAQuickSlotButtonForEachSlotAndShowsTheHealing) {
+    View->Weapons = {{.Slot = ItemSlot::Melee, .Name = "Hook", .Type = WeaponType::Melee},
+                     {.Slot = ItemSlot::Light, .Name = "Wren", .Type = WeaponType::Pistol, .Count = 7, .Rest = 21},
+                     {.Slot = ItemSlot::Heavy,
+                      .Name = "Boom",
+                      .Type = WeaponType::Heavy,
+                      .Count = 1,
+                      .Rest = 3,
+                      .IsSelected = true}};
+    Update();
+    BattleIngameScreenTab& hud = *Screen->Controls.InGameTab;
+    hud.UpdateWeaponButtons();
+    hud.UpdateWeaponButtons();  // as a respawn does: the buttons are made again, not added
+    World.RunFrames();
+    ASSERT_EQ(Live(*hud.Controls.WeaponsHolder).size(), 5u);
+    ASSERT_EQ(hud.WeaponButtons().size(), 5u);
+    const auto shown = [&hud](size_t index) {
+        const WeaponButtonController& button = *hud.WeaponButtons().at(index);
+        return std::vector{button.Controls.NumberText->GetText(), button.Controls.NameText->GetText(),
+                           button.Controls.ClipText->GetText()};
+    };
+    // Melee, light, main, heavy, special: a slot without a weapon has neither number nor name.
+    EXPECT_THAT(shown(0), ElementsAre("1", "Hook", ""));
+    EXPECT_THAT(shown(1), ElementsAre("2", "Wren", "7/21"));
+    EXPECT_THAT(shown(2), ElementsAre("", Locale::no_weapon(), ""));
+    EXPECT_THAT(shown(3), ElementsAre("4", "Boom", "1/3"));
+    EXPECT_THAT(shown(4), ElementsAre("", Locale::no_weapon(), ""));
+
+    std::vector<ItemSlot> taken;
+    View->LoadWeaponInSlot = [&taken](ItemSlot slot) { taken.push_back(slot); };
+    hud.WeaponButtons()[3]->GetNode().Require<widgets::Button>().OnClick();
+    hud.WeaponButtons()[2]->GetNode().Require<widgets::Button>().OnClick();
+    EXPECT_THAT(taken, ElementsAre(ItemSlot::Heavy)) << "an empty slot takes nothing";
+
+    // Two weapons in one slot: the slots before it keep their buttons, it and those after get none.
+    View->Weapons.push_back({.Slot = ItemSlot::Light, .Name = "Spare", .Type = WeaponType::Pistol});
+    EXPECT_THROW(hud.UpdateWeaponButtons(), Error);
+    World.RunFrames();
+    EXPECT_EQ(Live(*hud.Controls.WeaponsHolder).size(), 1u);
+
+    // A grenade thrown a second ago with four seconds to reload: the counter and the phone's button agree.
+    View->Avatar.GrenadeName = "Grenade";
+    View->Avatar.Grenades = 3;
+    View->Avatar.SinceGrenade = 1;
+    View->Avatar.GrenadeReload = 4;
+    World.RunFrames();
+    EXPECT_EQ(hud.Controls.GrenadeText->GetText(), "Grenade: 3");
+    EXPECT_EQ(hud.Controls.MobileBtnGrenadeText->GetText(), "3");
+    EXPECT_FLOAT_EQ(hud.Controls.GrenadeFill->FillAmount(), 0.75f);
+    EXPECT_FLOAT_EQ(hud.Controls.MobileBtnGrenadeFill->FillAmount(), 0.75f);
+    View->Avatar.SinceGrenade = 5;
+    World.RunFrames();
+    EXPECT_FALSE(hud.Controls.MobileBtnGrenadeFill.GetNode().IsActive());
+
+    EXPECT_FALSE(hud.Controls.Healing_fx.GetNode().IsActive());
+    View->Avatar.IsHealing = true;
+    World.RunFrames();
+    EXPECT_TRUE(hud.Controls.Healing_fx.GetNode().IsActive());
+    View->Avatar.IsHealing = false;
+    World.RunFrames();
+    EXPECT_FALSE(hud.Controls.Healing_fx.GetNode().IsActive());
+}
+
+TEST_F(BattleScreenTest, MedalsShowOneAfterAnotherAndEndWithTheBattle) {
+    Update();
+    BattleIngameScreenTab& hud = *Screen->Controls.InGameTab;
+    // The battle object that the medals run on.
+    Node& battle = World.CreateNode("battle");
+    const Handle<PoolManager> host = &battle.AddComponent<PoolManager>();
+    View->StartRoutine = [host](Routine routine) {
+        if (host) host->StartRoutine(std::move(routine));
+    };
+    const auto medals = [&hud] {
+        std::vector<std::string> names;
+        for (Node* medal : Live(*hud.Controls.ActionHolder)) {
+            names.push_back(medal->Require<widgets::Image>().GetSprite()->Name);
+        }
+        return names;
+    };
+    hud.ShowBattleActions({BattleActions::Kill, BattleActions::Kill, BattleActions::Assist});
+    World.RunFrames();
+    EXPECT_THAT(medals(), ElementsAre("kill"));
+    World.RunFor(1.85);
+    EXPECT_THAT(medals(), ElementsAre("assist")) << "the same action once, each for 1.8 s";
+    World.RunFor(1.85);
+    EXPECT_THAT(medals(), testing::IsEmpty());
+
+    View->Avatar.KillsIn30Seconds = 9;
+    hud.ShowBattleActions({BattleActions::MultipleKill});
+    World.RunFrames();
+    EXPECT_THAT(medals(), ElementsAre("mp6"));
+    battle.Destroy();
+    World.RunFor(2);
+    EXPECT_THAT(medals(), ElementsAre("mp6")) << "left behind when the battle goes";
+    Screen->Clear();
+    World.RunFrames();
+    EXPECT_THAT(medals(), testing::IsEmpty());
+}
 
 TEST_F(BattleScreenTest, TheTabFollowsTheStatesAndThePause) {
     Update();
@@ -172,6 +285,19 @@ TEST_F(BattleScreenTest, KillFeedLinesColourTheSidesAndGoAfterTheirTime) {
     World.RunFor(1.1);
     World.RunFrames(2);
     EXPECT_EQ(holder.ChildCount(), 0);
+
+    // The next kill takes the first line back from the pool, filled afresh and fully shown.
+    root.StartRoutine(Screen->ShowKillEvent("Cy", true, "Di", true, WeaponType::Melee, false));
+    World.RunFrames();
+    ASSERT_EQ(holder.ChildCount(), 1);
+    EXPECT_EQ(&holder.Child(0), &first.GetNode());
+    EXPECT_EQ(first.Controls.LeftText->GetText(), "<color=#00ffff>Cy</color>");
+    EXPECT_FLOAT_EQ(first.Controls.CanvasGroup->Alpha(), 1);
+    World.RunFor(0.5);
+    EXPECT_FLOAT_EQ(first.Controls.CanvasGroup->Alpha(), 1) << "the fade of its last showing has stopped";
+    World.RunFor(6);
+    World.RunFrames(2);
+    EXPECT_EQ(holder.ChildCount(), 0);
 }
 
 Routine Offers(AdPotentialReward potential, std::function<void(AdPotentialReward)> callback) {
@@ -256,6 +382,80 @@ TEST_F(BattleScreenTest, ALevelUpShowsOverTheEndAndHoldsItsButtonsUntilItCloses)
     EXPECT_FALSE(Screen->DisableDueToPopup);
     Screen->Controls.TeamTab->Controls.BottomBattleButton->OnClick();
     EXPECT_EQ(entries, 1);
+}
+
+TEST_F(BattleScreenTest, ALevelUpListsTheWeaponsOfItsLevelWithTheirPictures) {
+    const AssetManager::EntryPtr previews = AssetManager::Instance().GetEntry("weapon_prev");
+    if (!previews->Bundle) {
+        previews->Bundle = assets::Bundle::Open(Paths::CompiledContent() / "Data" / "weapon_prev", World.Content());
+    }
+    const auto weapon = [](std::string id, std::string asset, int level) {
+        auto item = std::make_shared<ItemWeapon>();
+        item->Id = std::move(id);
+        item->Asset = std::move(asset);
+        item->MinLevel = level;
+        return item;
+    };
+    GameController::Instance().Weapons = {weapon("gr_3_1", "gr_keg", 12), weapon("av_3", "av_marshal", 8),
+                                          weapon("sh_3", "sh_hailstorm", 12)};
+    BattleLevelupTab& levelup = *Screen->Controls.LevelupTab;
+    levelup.Show(12, 500, 5);
+    World.RunFor(0.3);
+    std::vector<std::string> names, pictures;
+    for (Node* line : Live(*levelup.Controls.ItemsHolder)) {
+        const auto& item = line->Require<BattleLevelupRewardItem>();
+        names.push_back(item.Controls.LabelText->GetText());
+        pictures.push_back(item.Controls.Image->GetSprite() ? item.Controls.Image->GetSprite()->Name : "");
+        EXPECT_FALSE(item.Controls.ValueText.GetNode().IsActive());
+    }
+    EXPECT_THAT(names, ElementsAre(GameController::Instance().Weapons[0]->NameLocalized(),
+                                   GameController::Instance().Weapons[2]->NameLocalized()));
+    EXPECT_THAT(pictures, ElementsAre("gr_keg_render", "sh_hailstorm_render")) << "the large pictures";
+    EXPECT_TRUE(levelup.Controls.ItemsScroll.GetNode().IsActive());
+    EXPECT_EQ(Live(*levelup.Controls.RewardHolder).size(), 2u);
+    EXPECT_FALSE(levelup.Controls.ModeScroll.GetNode().IsActive()) << "no level opens a mode";
+    EXPECT_EQ(levelup.Controls.ModeLabel->GetText(), Locale::new_mode());
+    EXPECT_EQ(levelup.Controls.ModeHolder->ChildCount(), 0);
+
+    // Shown again for another level: the old lines go, and a level without weapons hides the list.
+    levelup.Show(8, 0, 0);
+    World.RunFrames();
+    EXPECT_EQ(Live(*levelup.Controls.ItemsHolder).size(), 1u);
+    EXPECT_EQ(Live(*levelup.Controls.RewardHolder).size(), 0u);
+    levelup.Show(3, 40, 0);
+    World.RunFrames();
+    EXPECT_FALSE(levelup.Controls.ItemsScroll.GetNode().IsActive());
+    EXPECT_EQ(Live(*levelup.Controls.RewardHolder).size(), 1u);
+}
+
+TEST_F(BattleScreenTest, AnEndWhilePausedUnpausesAndRunsOneSequence) {
+    int requests = 0;
+    Screen->RequestOffers = [&requests](std::function<void(AdPotentialReward)> callback) {
+        ++requests;
+        return Offers({}, std::move(callback));
+    };
+    Screen->EndResult = BattleResult{.ExpChange = 50, .BattleMoneyReward = 20};
+    Update();
+    Screen->SetIsPaused(true);
+    World.RunFrames();
+    ASSERT_EQ(Screen->CurrentTabKind(), BattleTab::Pause);
+    View->Room = RoomState::PostRound;
+    View->State = PlayerNetworkState::GotReward;
+    Update();
+    World.RunFor(0.5);
+    EXPECT_FALSE(Screen->IsPaused());
+    EXPECT_EQ(Screen->CurrentTabKind(), BattleTab::Team);
+    EXPECT_FALSE(Screen->Controls.PauseTab.GetNode().IsActive());
+    EXPECT_EQ(requests, 1);
+}
+
+TEST_F(BattleScreenTest, AFailingScoreboardRefreshNamesTheStepItReached) {
+    View->Teams.push_back({.Id = 3});
+    Screen->Controls.TeamTab->Peek();
+    World.RunFor(1.2);  // the victory points are read once a second
+    EXPECT_THAT(World.TakeErrors(),
+                Contains(HasSubstr("BattleTeamScreenTab.Update 3: There is more than one other team")));
+    Screen->Controls.TeamTab->PeekStop();
 }
 
 TEST_F(BattleScreenTest, ADeathShowsTheBannerThenTheCardWhoseRespawnWakesLater) {
@@ -357,10 +557,19 @@ TEST_F(BattleScreenTest, ADuelKeepsTheOpponentWhoLeftFaded) {
     EXPECT_EQ(right.Controls.NameText->GetText(), "Bo");
     EXPECT_EQ(right.Controls.KillsText->GetText(), std::to_string(View->Teams[1].TotalKills));
     EXPECT_FLOAT_EQ(right.Controls.CanvasGroup->Alpha(), 1);
+    EXPECT_TRUE(Screen->UICameraClearColor()) << "the duel's start covers the view";
+    ASSERT_TRUE(duel.modelOther);
+    EXPECT_EQ(duel.modelOther->UserName, "Bo");
+    // A card switched on again shows its side's totals as they are now.
+    View->Teams[1].TotalKills = 9;
+    right.GetNode().SetActive(false);
+    right.GetNode().SetActive(true);
+    EXPECT_EQ(right.Controls.KillsText->GetText(), "9");
 
     View->Players.resize(1);
     World.RunFor(1.2);
     EXPECT_TRUE(right.GetNode().IsActive());
+    EXPECT_FALSE(duel.modelOther);
     EXPECT_EQ(right.Controls.NameText->GetText(), "Bo");
     EXPECT_FLOAT_EQ(right.Controls.CanvasGroup->Alpha(), 0.3f);
 
