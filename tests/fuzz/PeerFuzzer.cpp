@@ -1,3 +1,5 @@
+#include "engine/base/Error.h"
+#include "engine/base/Log.h"
 #include "engine/physics/StaticCollider.h"
 #include "engine/room/NetworkView.h"
 #include "fuzz/Fuzzer.h"
@@ -41,9 +43,20 @@ BattlePlayerModelPtr Record(int actor, int team) {
 /// This client is actor 2 of a capture-the-flag room whose master is actor 1; actor 3 is another peer. Each has an
 /// avatar (2001 is the local one, 1001 and 3001 puppets), and the battle (view 1), both flags (200, 201) and a pickup
 /// (300) stand in the world.
-class Battle {
+class Battle : public Tracked {
 public:
     Battle() : _world(Content()) {
+        // A handler refuses what a peer sent wrongly by throwing Error, which the log notes. Any other exception
+        // means that the handler trusted the peer.
+        Log::Listen(*this, [](const LogEntry& entry) {
+            if (entry.Type != LogType::Exception || !std::current_exception()) return;
+            try {
+                std::rethrow_exception(std::current_exception());
+            } catch (const Error&) {
+            } catch (...) {
+                Check(false, "a handler refuses a peer's message with an Error, never another exception");
+            }
+        });
         GameController::IsInit = true;
         GameController::Instance().Weapons = {Launcher()};
         CameraSettings::Dictionary[ItemCamera::Gun] = {.FOV = 55, .FOVWorld = 70};
