@@ -6,6 +6,7 @@
 #include "game/avatar/CameraSettings.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattlePlayerModel.h"
+#include "game/battle/BattleTeamsModel.h"
 #include "game/battle/Flag.h"
 #include "game/battle/FlagPedestal.h"
 #include "game/battle/PickupController.h"
@@ -65,6 +66,9 @@ public:
             std::make_shared<assets::Bundle>("weapon", assets::BundleEntries{}, nullptr);
         BattleController::ModeInfo.Mode = BattleMode::CaptureFlag;
         BattleController::ModeInfo.DurationSeconds = 60;
+        BattleModeInfo::Modes.clear();
+        for (const BattleMode mode : {BattleMode::Team, BattleMode::Deathmatch, BattleMode::CaptureFlag})
+            BattleModeInfo::Modes.push_back({.Mode = mode, .DurationSeconds = 60});
 
         Node& floor = _world.CreateNode("map");
         floor.SetLayer(Layer("map"));
@@ -135,6 +139,18 @@ public:
                     if (!stored || BattlePlayerModel::IsNewer(record->UpdateIterator, stored->UpdateIterator))
                         stored = std::move(record);
                 }
+            }
+        }
+        // The master's teams, as a client that joins takes them and chooses its own.
+        if (auto published = _battle->TeamProp()) {
+            _battle->Teams = std::move(*published);
+            try {
+                const int team = _battle->Teams.TeamIdGet(*_battle->PlayerModel);
+                Check(!_battle->Teams.Mode.IsTeamMode() || team == 1 || team == 2, "a joiner chooses a team that is");
+                _battle->PlayerModel->TeamId = team;
+                const int kept = _battle->Teams.TeamIdRecheck(*_battle->PlayerModel);
+                Check(kept == team || kept == 3 - team, "a recheck moves a player to the other team at most");
+            } catch (const Error&) {
             }
         }
         RunFrames(20);

@@ -22,9 +22,9 @@ from battle import BattleHost, Client  # noqa: E402
 STEPS = int(os.environ.get("MONKEY_STEPS", "250"))
 # Wall-clock seconds after which a run stops early, so that a busy machine still finishes in time.
 BUDGET = float(os.environ.get("MONKEY_SECONDS", "45"))
-# The screens at the bottom of the stack: there a second back press within a few seconds quits the game, as a phone's
-# back key does, so the monkey lets that time pass after each press on them.
-BOTTOM = {"Lobby", "Battle"}
+# The screens at the bottom of the stack: there, as with no screen at all, a second back press within a few seconds
+# quits the game, as a phone's back key does, so the monkey lets that time pass after each press that closed nothing.
+BOTTOM = {"Lobby", "Battle", None}
 QUIT_WAIT = 3
 # Taps on controls and on random places, back presses and idle moments, by weight.
 ACTIONS = {"control": 60, "place": 20, "back": 15, "idle": 5}
@@ -69,9 +69,12 @@ class Monkey(Client):
         self.run(f"touch 0 up {x:.1f} {y:.1f}")
 
     def back(self):
-        bottom = self.screen() in BOTTOM
+        before = self.screen()
         self.run("back")
-        self.run(f"wait {QUIT_WAIT if bottom else 0.2}")
+        self.run("wait 0.2")
+        # A press that closed nothing was the first of the two that quit.
+        if before in BOTTOM or self.screen() == before:
+            self.run(f"wait {QUIT_WAIT}")
 
     def step(self):
         action = self.rng.choices(list(ACTIONS), weights=list(ACTIONS.values()))[0]
@@ -106,6 +109,10 @@ class Monkey(Client):
                 return True
             if screen == "Battle":
                 break
+            if screen is None:
+                # Between two scenes: a press now would arm the quit.
+                self.run("wait 1")
+                continue
             self.run("back")
             self.run("wait 0.3")
         deadline = time.monotonic() + 60
