@@ -146,7 +146,8 @@ public:
             _battle->Teams = std::move(*published);
             try {
                 const int team = _battle->Teams.TeamIdGet(*_battle->PlayerModel);
-                Check(!_battle->Teams.Mode.IsTeamMode() || team == 1 || team == 2, "a joiner chooses a team that is");
+                Check(!_battle->Teams.Mode.IsTeamMode() || team == 1 || team == 2,
+                      "a joiner chooses a team that exists");
                 _battle->PlayerModel->TeamId = team;
                 const int kept = _battle->Teams.TeamIdRecheck(*_battle->PlayerModel);
                 Check(kept == team || kept == 3 - team, "a recheck moves a player to the other team at most");
