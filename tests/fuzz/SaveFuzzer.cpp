@@ -1,8 +1,15 @@
+#include <nlohmann/json.hpp>
+
 #include "engine/base/Error.h"
+#include "engine/base/Paths.h"
+#include "engine/scene/World.h"
 #include "fuzz/Fuzzer.h"
+#include "game/core/LaunchOptions.h"
+#include "game/core/Profile.h"
 #include "game/core/SaveData.h"
 #include "game/core/SaveDataManager.h"
 #include "game/devtools/ItemSaveData.h"
+#include "support/TemporaryFolder.h"
 
 namespace tarnwick {
 namespace {
@@ -29,16 +36,35 @@ void LoadOverrides(std::string_view file) {
     Check(ItemSaveData::Parse(saved).ToJson() == saved, "the weapon overrides load back the same");
 }
 
+/// The device's id goes into the sign-in's JSON.
+void LoadDevice(std::string_view file) {
+    static const TemporaryFolder data;
+    const std::filesystem::path device = data.Path() / "profiles/default/device";
+    std::filesystem::create_directories(device.parent_path());
+    WriteFileAtomically(device, file);
+    World world;
+    world.Get<LaunchOptions>().DataFolder = data.Path();
+    const std::string id = world.Get<Profile>().DeviceUniqueIdentifier();
+    Check(!id.empty(), "a device has an id");
+    try {
+        static_cast<void>(nlohmann::json{{"u", id}}.dump());
+    } catch (const nlohmann::json::exception&) {
+        Check(false, "the id travels in JSON");
+    }
+}
+
 }  // namespace
 
-/// The first byte chooses the file of the profile: the sign-in record, the settings or the weapon overrides.
+/// The first byte chooses the file of the profile: the sign-in record, the settings, the weapon overrides or the
+/// device's id.
 void Fuzz(std::string_view input) {
     if (input.empty()) return;
-    const int choice = static_cast<std::uint8_t>(input[0]) % 3;
+    const int choice = static_cast<std::uint8_t>(input[0]) % 4;
     input.remove_prefix(1);
     if (choice == 0) Load<SaveData>(input);
     if (choice == 1) Load<Settings>(input);
     if (choice == 2) LoadOverrides(input);
+    if (choice == 3) LoadDevice(input);
 }
 
 }  // namespace tarnwick
