@@ -41,12 +41,12 @@ BattlePlayerModelPtr Record(int actor, int team) {
     return record;
 }
 
-/// This client is actor 2 of a capture-the-flag room whose master is actor 1; actor 3 is another peer. Each has an
-/// avatar (2001 is the local one, 1001 and 3001 puppets), and the battle (view 1), both flags (200, 201) and a pickup
-/// (300) stand in the world.
+/// This client is one of the actors 1, 2 and 3 of a capture-the-flag room, whose master is actor 1. Each has an avatar
+/// (view 1001, 2001 or 3001; the others' are puppets), actor 2 on team 2 and the others on team 1, and the battle
+/// (view 1), both flags (200, 201) and a pickup (300) stand in the world.
 class Battle : public Tracked {
 public:
-    Battle() : _world(Content()) {
+    explicit Battle(int localActor) : _world(Content()) {
         // A handler refuses what a peer sent wrongly by throwing Error, which the log notes. Any other exception
         // means that the handler trusted the peer.
         Log::Listen(*this, [](const LogEntry& entry) {
@@ -82,7 +82,7 @@ public:
         network.Connect({});
         network.HandlePacket(Encode<Message>(messages::Welcome{}));
         network.JoinOrCreateRoom("r", {});
-        messages::Joined joined{.Actor = 2};
+        messages::Joined joined{.Actor = localActor};
         for (const int actor : {1, 2, 3}) joined.Members[actor] = {};
         network.HandlePacket(Encode<Message>(joined));
 
@@ -94,7 +94,7 @@ public:
         _battle->_networkView = holder.AddComponent<NetworkView>();
         _battle->_networkView->SetViewId(BattleController::kViewId);
         for (const int actor : {1, 2, 3}) _battle->PlayerModels[actor] = Record(actor, actor == 2 ? 2 : 1);
-        _battle->PlayerModel = _battle->PlayerModels[2];
+        _battle->PlayerModel = _battle->PlayerModels[localActor];
 
         for (int team = 1; team <= 2; ++team) {
             Node& pedestal = _world.Instantiate(_world.Content()->Get<Template>("flag_pedestal"),
@@ -109,9 +109,10 @@ public:
         pickup.Require<PickupController>().SetViewId(300);
 
         Node& local = _world.Instantiate(_world.Content()->Get<Template>("Male player"));
-        local.Require<NetworkView>().SetViewId(2001);
+        local.Require<NetworkView>().SetViewId(localActor * kViewsPerActor + 1);
         BattleController::Seams.InitLocalAvatar(local, _battle->PlayerModel);
-        for (const int actor : {1, 3}) {
+        for (const int actor : {1, 2, 3}) {
+            if (actor == localActor) continue;
             Node& puppet = _world.Instantiate(_world.Content()->Get<Template>("Male"), Vector3(actor * 2.f, 0, 6),
                                               Euler(0, 180, 0));
             puppet.Require<NetworkView>().SetViewId(actor * kViewsPerActor + 1);
@@ -179,8 +180,11 @@ private:
 
 /// The input is one packet from the service: the calls, states and records of the other players.
 void Fuzz(std::string_view input) {
-    Battle battle;
-    battle.Receive(input);
+    // As the master, which alone obeys some calls, and as another player.
+    for (const int localActor : {1, 2}) {
+        Battle battle(localActor);
+        battle.Receive(input);
+    }
 }
 
 }  // namespace tarnwick
