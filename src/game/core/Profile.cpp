@@ -26,7 +26,9 @@ Profile::Profile(World& world) {
     }
 
     const fs::path file = _folder / "device";
-    if (fs::exists(file)) _deviceId = Trim(ReadFile(file));
+    // The id travels in JSON, so a damaged file's stray bytes become replacement characters: the id stays the same
+    // from one start to the next, and every id that is text already is kept as it is.
+    if (fs::exists(file)) _deviceId = EncodeUtf8(DecodeUtf8(Trim(ReadFile(file))));
     if (_deviceId.empty()) {
         std::random_device entropy("/dev/urandom");
         _deviceId = fmt::format("{:08x}{:08x}{:08x}{:08x}", entropy(), entropy(), entropy(), entropy());

@@ -1,6 +1,7 @@
 #include "game/devtools/ItemSaveData.h"
 
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Error.h"
@@ -28,7 +29,8 @@ ItemSaveData ItemSaveData::Parse(std::string_view json) {
         if (!features.is_object()) throw Error("\"{}\" is not an object of features", id);
         Features& stored = data.Items[id];
         for (const auto& [code, value] : features.items()) {
-            if (!value.is_number() || !std::isfinite(value.get<double>())) {
+            // A float holds what is kept, so a number beyond its range would come back as infinity.
+            if (!value.is_number() || !(std::abs(value.get<double>()) <= std::numeric_limits<float>::max())) {
                 throw Error("\"{}\" of \"{}\" is not a number", code, id);
             }
             stored[code] = value.get<float>();

@@ -98,5 +98,22 @@ TEST_F(SaveDataTest, AFailedSaveLeavesTheOldFile) {
     EXPECT_EQ(SaveDataManager::Load<SaveData>("save").Uid, "OLD");
 }
 
+TEST(ProfileTest, ADamagedDeviceFileStillGivesAnIdThatTravelsInJsonAndStaysTheSame) {
+    TemporaryFolder data;
+    const fs::path device = data.Path() / "profiles/default/device";
+    fs::create_directories(device.parent_path());
+    WriteFileAtomically(device,
+                        "\xff\xfe"
+                        "7a1c\n");
+    TestWorld world;
+    world.Get<LaunchOptions>().DataFolder = data.Path();
+    const std::string id = world.Get<Profile>().DeviceUniqueIdentifier();
+    EXPECT_EQ(id, "\uFFFD\uFFFD7a1c");
+    EXPECT_NO_THROW(static_cast<void>(nlohmann::json{{"u", id}}.dump()));
+    EXPECT_EQ(ReadFile(device),
+              "\xff\xfe"
+              "7a1c\n");
+}
+
 }  // namespace
 }  // namespace tarnwick

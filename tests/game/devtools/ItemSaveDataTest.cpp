@@ -42,7 +42,7 @@ TEST(ItemSaveDataTest, RoundTripsThroughItsFileAndStartsEmptyWithoutOne) {
 
 TEST(ItemSaveDataTest, RefusesAnythingButAnObjectOfObjectsOfNumbers) {
     for (const char* text : {"", "[1]", "{\"pi_5\": 3}", "{\"pi_5\": {\"DAM\": \"50\"}}", "{\"pi_5\": {\"DAM\": 5",
-                             "{\"pi_5\": {\"DAM\": 1e400}}"}) {
+                             "{\"pi_5\": {\"DAM\": 1e400}}", "{\"pi_5\": {\"DAM\": -1e39}}"}) {
         EXPECT_THROW(ItemSaveData::Parse(text), Error) << text;
     }
     TemporaryFolder folder;
