@@ -24,6 +24,7 @@
 #include "Figures.h"
 #include "drive/Driver.h"
 #include "engine/app/Application.h"
+#include "engine/render/Painter.h"
 #include "game/avatar/PlayerController.h"
 #include "game/backend/Amf.h"
 #include "game/battle/BattleController.h"
@@ -174,11 +175,12 @@ bool InRound(const Json& state) {
 
 /// Frame times in milliseconds.
 struct Frames {
-    std::vector<double> Total, Outside;
+    std::vector<double> Total, Outside, Painting;
 
-    void Add(const Application::FrameTimes& frame) {
+    void Add(const Application::FrameTimes& frame, double painting) {
         Total.push_back(1000 * frame.Total);
         Outside.push_back(1000 * (frame.Total - frame.Drawing));
+        Painting.push_back(1000 * painting);
     }
     static double Percentile(std::vector<double> times, double percent) {
         if (times.empty()) throw Error("No frame was timed");
@@ -250,7 +252,9 @@ public:
                                 assets::Bundle::Open(Paths::CompiledContent() / "core.bundle"));
         drive::Driver driver(application.GetWorld(), [&] {
             application.RunFrame();
-            if (_timing) _timing->Add(application.LastFrame());
+            if (_timing) {
+                _timing->Add(application.LastFrame(), application.GetWorld().Get<render::Painter>().LastPaintSeconds());
+            }
         });
         launch.Launch(application.GetWorld());
         Play(driver);
@@ -359,6 +363,11 @@ private:
         bench::Report("fight: outside drawing, p99", Frames::Percentile(frames.Outside, 99), "ms");
         bench::Report("fight: resident memory", memory.ResidentMebibytes, "MiB", bench::Target::AtMost(250));
         bench::Report("fight: peak resident memory", memory.PeakMebibytes, "MiB");
+        const double painting = Frames::Mean(frames.Painting), outside = Frames::Mean(frames.Outside);
+        fmt::print(
+            "per frame: {:.2f} ms painting, {:.2f} ms presenting (where the software renderer finishes), {:.2f} "
+            "ms of the game's own\n",
+            painting, Frames::Mean(frames.Total) - outside - painting, outside);
         fmt::print(
             "{} frames in {:.0f} s; {} players in the room; this player died {} times, the others' commands "
             "failed {} times (mostly while dead)\n",

@@ -3,6 +3,7 @@
 /// The figures of a benchmark, for the one table that scripts/bench prints. Each is a JSON line appended to the
 /// file that the variable TARNWICK_FIGURES names; without it they are only printed.
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -47,6 +48,7 @@ inline void Report(const std::string& name, double figure, const std::string& un
     }
     fmt::print("{:<44}{:>12.2f} {:<10}{}\n", name, figure, unit,
                target ? fmt::format("target {}: {}", target->Text(), target->IsMetBy(figure) ? "met" : "MISSED") : "");
+    std::fflush(stdout);
     if (const char* path = std::getenv("TARNWICK_FIGURES"); path && *path) {
         std::ofstream(path, std::ios::app) << line.dump() << '\n';
     }
