@@ -16,7 +16,10 @@
 
 #include <csignal>
 #include <fstream>
+#include <numeric>
 #include <random>
+#include <sstream>
+#include <thread>
 
 #include <CLI/CLI.hpp>
 
@@ -209,10 +212,39 @@ struct Memory {
     }
 };
 
+/// Processor seconds that this process's threads have used: the main thread's, and the software renderer's together.
+/// Unlike wall time, it does not grow when other programs take the cores.
+struct ProcessorTime {
+    double Main = 0, Renderer = 0;
+
+    static ProcessorTime Now() {
+        ProcessorTime time;
+        const double tick = static_cast<double>(sysconf(_SC_CLK_TCK));
+        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+            std::ifstream stat(task.path() / "stat");
+            std::string line;
+            std::getline(stat, line);
+            const auto open = line.find('('), close = line.rfind(')');
+            if (open == std::string::npos || close == std::string::npos) continue;
+            const std::string name = line.substr(open + 1, close - open - 1);
+            // After the name: state, then 10 numbers, then user and system time in ticks.
+            std::istringstream rest(line.substr(close + 2));
+            std::string word;
+            for (int field = 0; field < 11; ++field) rest >> word;
+            double user = 0, system = 0;
+            rest >> user >> system;
+            const double seconds = (user + system) / tick;
+            if (task.path().filename() == std::to_string(getpid())) time.Main += seconds;
+            if (name.starts_with("llvmpipe")) time.Renderer += seconds;
+        }
+        return time;
+    }
+};
+
 struct Options {
     std::string Map = "harbour";
-    std::string ClientCores = "0-3";
-    std::string OtherCores = "4-14";
+    /// Without a choice, the measured player has the first half of the cores, and the rest of the fight the others.
+    std::string ClientCores, OtherCores;
     double Seconds = 30;
     double ScreenSeconds = 5;
     /// Screenshots of the lobby, the arsenal and the fight, as NAME-lobby.png and so on.
@@ -350,7 +382,9 @@ private:
         Fighting(driver, 3);
         Frames frames;
         _timing = &frames;
+        const ProcessorTime before = ProcessorTime::Now();
         Fighting(driver, _options.Seconds);
+        const ProcessorTime after = ProcessorTime::Now();
         _timing = nullptr;
         const Memory memory = Memory::Now();
         Shoot(driver, "fight");
@@ -368,6 +402,12 @@ private:
             "per frame: {:.2f} ms painting, {:.2f} ms presenting (where the software renderer finishes), {:.2f} "
             "ms of the game's own\n",
             painting, Frames::Mean(frames.Total) - outside - painting, outside);
+        const double count = static_cast<double>(frames.Total.size());
+        fmt::print(
+            "processor time per frame: {:.2f} ms on the main thread, {:.2f} ms in the software renderer's {} "
+            "threads\n",
+            1000 * (after.Main - before.Main) / count, 1000 * (after.Renderer - before.Renderer) / count,
+            std::getenv("LP_NUM_THREADS"));
         fmt::print(
             "{} frames in {:.0f} s; {} players in the room; this player died {} times, the others' commands "
             "failed {} times (mostly while dead)\n",
@@ -460,15 +500,17 @@ int main(int argc, char** argv) {
         "A 20-player fight on the largest map, seen by a real client in a window; the others are "
         "driver clients on other cores.");
     command.add_option("--map", options.Map, "The largest map")->capture_default_str();
-    command.add_option("--client-cores", options.ClientCores, "This player's cores, drawing included")
-        ->capture_default_str();
-    command.add_option("--other-cores", options.OtherCores, "The host's and the other players' cores")
-        ->capture_default_str();
+    command.add_option("--client-cores", options.ClientCores, "This player's cores, drawing included (such as 0-3)");
+    command.add_option("--other-cores", options.OtherCores, "The host's and the other players' cores (such as 4-7)");
     command.add_option("--seconds", options.Seconds, "How long the fight is timed")->capture_default_str();
     command.add_option("--screen-seconds", options.ScreenSeconds, "How long the lobby and the arsenal are timed")
         ->capture_default_str();
     command.add_option("--shots", options.Shots, "Screenshots as NAME-lobby.png, NAME-arsenal.png, NAME-fight.png");
     CLI11_PARSE(command, argc, argv);
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    if (options.ClientCores.empty()) options.ClientCores = fmt::format("0-{}", std::max(cores / 2, 1) - 1);
+    if (options.OtherCores.empty())
+        options.OtherCores = fmt::format("{}-{}", std::max(cores / 2, 1), std::max(cores, 2) - 1);
     try {
         Fight(options).Run();
     } catch (const std::exception& error) {
