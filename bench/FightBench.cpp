@@ -176,9 +176,39 @@ bool InRound(const Json& state) {
     return state.value("room_state", "") == "RoundActive" && state.value("player_state", "") == "Entered";
 }
 
+/// Processor seconds that this process's threads have used: the main thread's, and the software renderer's together.
+/// Unlike wall time, it does not grow when other programs take the cores.
+struct ProcessorTime {
+    double Main = 0, Renderer = 0;
+
+    static ProcessorTime Now() {
+        ProcessorTime time;
+        const double tick = static_cast<double>(sysconf(_SC_CLK_TCK));
+        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+            std::ifstream stat(task.path() / "stat");
+            std::string line;
+            std::getline(stat, line);
+            const auto open = line.find('('), close = line.rfind(')');
+            if (open == std::string::npos || close == std::string::npos) continue;
+            const std::string name = line.substr(open + 1, close - open - 1);
+            // After the name: state, then 10 numbers, then user and system time in ticks.
+            std::istringstream rest(line.substr(close + 2));
+            std::string word;
+            for (int field = 0; field < 11; ++field) rest >> word;
+            double user = 0, system = 0;
+            rest >> user >> system;
+            const double seconds = (user + system) / tick;
+            if (task.path().filename() == std::to_string(getpid())) time.Main += seconds;
+            if (name.starts_with("llvmpipe")) time.Renderer += seconds;
+        }
+        return time;
+    }
+};
+
 /// Frame times in milliseconds.
 struct Frames {
     std::vector<double> Total, Outside, Painting;
+    ProcessorTime Start, End;
 
     void Add(const Application::FrameTimes& frame, double painting) {
         Total.push_back(1000 * frame.Total);
@@ -209,35 +239,6 @@ struct Memory {
         memory.ResidentMebibytes /= 1024;
         memory.PeakMebibytes /= 1024;
         return memory;
-    }
-};
-
-/// Processor seconds that this process's threads have used: the main thread's, and the software renderer's together.
-/// Unlike wall time, it does not grow when other programs take the cores.
-struct ProcessorTime {
-    double Main = 0, Renderer = 0;
-
-    static ProcessorTime Now() {
-        ProcessorTime time;
-        const double tick = static_cast<double>(sysconf(_SC_CLK_TCK));
-        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-            std::ifstream stat(task.path() / "stat");
-            std::string line;
-            std::getline(stat, line);
-            const auto open = line.find('('), close = line.rfind(')');
-            if (open == std::string::npos || close == std::string::npos) continue;
-            const std::string name = line.substr(open + 1, close - open - 1);
-            // After the name: state, then 10 numbers, then user and system time in ticks.
-            std::istringstream rest(line.substr(close + 2));
-            std::string word;
-            for (int field = 0; field < 11; ++field) rest >> word;
-            double user = 0, system = 0;
-            rest >> user >> system;
-            const double seconds = (user + system) / tick;
-            if (task.path().filename() == std::to_string(getpid())) time.Main += seconds;
-            if (name.starts_with("llvmpipe")) time.Renderer += seconds;
-        }
-        return time;
     }
 };
 
@@ -320,12 +321,17 @@ private:
         fmt::print("{} others are fighting in {}\n", _others.size(), _options.Map);
     }
 
-    /// Runs frames for that long and returns their times.
-    Frames Watch(drive::Driver& driver, double seconds) {
+    /// Runs frames for that long, in the fight or only looking, and returns their times.
+    Frames Watch(drive::Driver& driver, double seconds, bool isFighting = false) {
         Frames frames;
         _timing = &frames;
-        const auto end = Clock::now() + Seconds(seconds);
-        while (Clock::now() < end) driver.RunFrame();
+        frames.Start = ProcessorTime::Now();
+        if (isFighting) {
+            Fighting(driver, seconds);
+        } else {
+            for (const auto end = Clock::now() + Seconds(seconds); Clock::now() < end;) driver.RunFrame();
+        }
+        frames.End = ProcessorTime::Now();
         _timing = nullptr;
         return frames;
     }
@@ -334,6 +340,21 @@ private:
         bench::Report(name + ": frame rate", static_cast<double>(frames.Total.size()) / seconds, "frames/s",
                       bench::Target::AtLeast(100));
         bench::Report(name + ": frame p99", Frames::Percentile(frames.Total, 99), "ms");
+        Explain(name, frames);
+    }
+
+    /// Where the frames' time went, for a figure that is missed.
+    static void Explain(const std::string& name, const Frames& frames) {
+        const double count = static_cast<double>(frames.Total.size());
+        const double painting = Frames::Mean(frames.Painting), outside = Frames::Mean(frames.Outside);
+        fmt::print(
+            "{} per frame: {:.2f} ms painting, {:.2f} ms presenting (where the software renderer finishes), "
+            "{:.2f} ms of the game's own; processor time {:.2f} ms on the main thread, {:.2f} ms in the "
+            "renderer's {} threads\n",
+            name, painting, Frames::Mean(frames.Total) - outside - painting, outside,
+            1000 * (frames.End.Main - frames.Start.Main) / count,
+            1000 * (frames.End.Renderer - frames.Start.Renderer) / count, std::getenv("LP_NUM_THREADS"));
+        std::fflush(stdout);
     }
 
     void Play(drive::Driver& driver) {
@@ -380,12 +401,7 @@ private:
 
         Stand(driver);
         Fighting(driver, 3);
-        Frames frames;
-        _timing = &frames;
-        const ProcessorTime before = ProcessorTime::Now();
-        Fighting(driver, _options.Seconds);
-        const ProcessorTime after = ProcessorTime::Now();
-        _timing = nullptr;
+        const Frames frames = Watch(driver, _options.Seconds, true);
         const Memory memory = Memory::Now();
         Shoot(driver, "fight");
 
@@ -397,17 +413,7 @@ private:
         bench::Report("fight: outside drawing, p99", Frames::Percentile(frames.Outside, 99), "ms");
         bench::Report("fight: resident memory", memory.ResidentMebibytes, "MiB", bench::Target::AtMost(250));
         bench::Report("fight: peak resident memory", memory.PeakMebibytes, "MiB");
-        const double painting = Frames::Mean(frames.Painting), outside = Frames::Mean(frames.Outside);
-        fmt::print(
-            "per frame: {:.2f} ms painting, {:.2f} ms presenting (where the software renderer finishes), {:.2f} "
-            "ms of the game's own\n",
-            painting, Frames::Mean(frames.Total) - outside - painting, outside);
-        const double count = static_cast<double>(frames.Total.size());
-        fmt::print(
-            "processor time per frame: {:.2f} ms on the main thread, {:.2f} ms in the software renderer's {} "
-            "threads\n",
-            1000 * (after.Main - before.Main) / count, 1000 * (after.Renderer - before.Renderer) / count,
-            std::getenv("LP_NUM_THREADS"));
+        Explain("fight", frames);
         fmt::print(
             "{} frames in {:.0f} s; {} players in the room; this player died {} times, the others' commands "
             "failed {} times (mostly while dead)\n",
