@@ -1,6 +1,7 @@
 // How long the animators of a full room take each frame, without drawing.
 #include <benchmark/benchmark.h>
 
+#include "Figures.h"
 #include "engine/render/Animator.h"
 #include "engine/scene/Template.h"
 #include "support/TestContent.h"
@@ -25,6 +26,7 @@ void TwentyFiguresMoving(benchmark::State& state) {
         animators.push_back(animator);
     }
     int frame = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         // Blends are the dearest case: start one on every figure now and then.
         if (++frame % 30 == 0) {
@@ -33,6 +35,9 @@ void TwentyFiguresMoving(benchmark::State& state) {
         world.RunFrame(kFrame);
     }
     state.SetLabel(fmt::format("{} figures", kPlayers));
+    // The benchmark runs this more than once to find its count; the last report, of the longest run, stands.
+    const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
+    bench::Report("animation: 20 figures, one frame", spent.count() / static_cast<double>(state.iterations()), "us");
 }
 BENCHMARK(TwentyFiguresMoving)->Unit(benchmark::kMicrosecond);
 

@@ -14,6 +14,7 @@
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/string_body.hpp>
 
+#include "Figures.h"
 #include "engine/net/WebRequest.h"
 #include "game/backend/Envelopes.h"
 #include "support/HostProcess.h"
@@ -99,8 +100,11 @@ void Run(std::size_t connections, std::chrono::seconds duration) {
         };
         fmt::print("{:<28}{:>12.0f}{:>10.1f}{:>10.1f}\n", name, static_cast<double>(latencies.size()) / elapsed.count(),
                    percentile(50), percentile(99));
+        const std::string figure = fmt::format("api: {}", name);
+        bench::Report(figure + ", requests", static_cast<double>(latencies.size()) / elapsed.count(), "/s");
+        bench::Report(figure + ", p99", percentile(99), "ms");
     }
-    fmt::print("The host's peak memory: {:.1f} MiB\n", PeakMebibytes(host.Id()));
+    bench::Report("api: the host's peak memory", PeakMebibytes(host.Id()), "MiB");
 }
 
 }  // namespace

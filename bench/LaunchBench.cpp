@@ -3,6 +3,7 @@
 /// half second). Each run is a fresh client; the first is a new player, the others sign that player in again.
 #include <CLI/CLI.hpp>
 
+#include "Figures.h"
 #include "engine/app/Application.h"
 #include "game/backend/Amf.h"
 #include "game/core/GameController.h"
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
         std::ranges::sort(times);
         fmt::print("launch to lobby: median {:.3f} s, best {:.3f} s, worst {:.3f} s over {} runs\n",
                    times[times.size() / 2], times.front(), times.back(), times.size());
+        bench::Report("launch to a usable lobby, median", times[times.size() / 2], "s");
     } catch (const std::exception& error) {
         fmt::print(stderr, "{}\n", error.what());
         return 1;

@@ -2,14 +2,17 @@
 ///
 /// Each player streams an avatar's state at 20 Hz, makes 4 remote calls and publishes 1 KB of properties a second.
 /// Latency runs from a state's writing to its reading by another player, so it includes the players' own polling.
-
-#include <benchmark/benchmark.h>
+/// The service's thread keeps to one core and the simulated players to others, so that they do not share one.
 
 #include <ctime>
 #include <latch>
 #include <list>
 #include <thread>
 
+#include <CLI/CLI.hpp>
+
+#include "Cores.h"
+#include "Figures.h"
 #include "engine/base/Error.h"
 #include "engine/net/SharedClock.h"
 #include "host/rooms/RoomService.h"
@@ -19,7 +22,6 @@ namespace tarnwick::net {
 namespace {
 
 constexpr int kPlayersPerRoom = 20;
-constexpr int kLoadThreads = 3;
 constexpr int kTicksPerSecond = 20;
 constexpr int kSeconds = 5;
 constexpr double kDrainSeconds = 0.5;
@@ -105,11 +107,11 @@ private:
     std::uint32_t _bytesUp = 0;
 };
 
-void Load(int thread, int roomCount, std::uint16_t port, std::latch& seated, Tally& tally) {
+void Load(int thread, int threads, int roomCount, std::uint16_t port, std::latch& seated, Tally& tally) {
     constexpr std::chrono::milliseconds kPause{1};
     constexpr double kSecondsToJoin = 30;
     std::list<SimulatedRoom> rooms;
-    for (int number = thread; number < roomCount; number += kLoadThreads) rooms.emplace_back(number, port);
+    for (int number = thread; number < roomCount; number += threads) rooms.emplace_back(number, port);
     const auto receive = [&] {
         for (SimulatedRoom& room : rooms) room.Receive(tally);
         std::this_thread::sleep_for(kPause);
@@ -125,20 +127,25 @@ void Load(int thread, int roomCount, std::uint16_t port, std::latch& seated, Tal
     tally.Cpu += CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
 }
 
-void FullRooms(benchmark::State& state) {
-    const auto roomCount = static_cast<int>(state.range(0));
+void FullRooms(int roomCount, int serviceCore, const std::vector<int>& loadCores) {
+    const int threads = static_cast<int>(loadCores.size());
     OpenSeats seats;
+    bench::KeepTo({serviceCore});
     const host::RoomService service("127.0.0.1", 0, seats);
-    std::array<Tally, kLoadThreads> tallies;
+    bench::KeepTo(loadCores);
+
+    std::vector<Tally> tallies(threads);
     Tally all;
-    for ([[maybe_unused]] const auto once : state) {
-        std::latch seated(kLoadThreads);
-        std::vector<std::jthread> threads;
-        for (int thread = 0; thread < kLoadThreads; ++thread)
-            threads.emplace_back(Load, thread, roomCount, service.Port(), std::ref(seated), std::ref(tallies[thread]));
+    {
+        std::latch seated(threads);
+        std::vector<std::jthread> players;
+        for (int thread = 0; thread < threads; ++thread) {
+            players.emplace_back(Load, thread, threads, roomCount, service.Port(), std::ref(seated),
+                                 std::ref(tallies[thread]));
+        }
         seated.wait();
         all.Cpu = -CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-        threads.clear();
+        players.clear();
         all.Cpu += CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     }
     for (const Tally& tally : tallies) {
@@ -148,21 +155,44 @@ void FullRooms(benchmark::State& state) {
         all.BytesUp += tally.BytesUp;
         all.Cpu -= tally.Cpu;
     }
+    if (all.Latencies.empty()) throw Error("No state arrived in {} rooms", roomCount);
     std::ranges::sort(all.Latencies);
-    const auto percentile = [&](std::size_t percent) {
-        return 1000 * all.Latencies.at(all.Latencies.size() * percent / 100);
+    const auto percentile = [&](double percent) {
+        const auto index = static_cast<std::size_t>(static_cast<double>(all.Latencies.size()) * percent / 100);
+        return 1000 * all.Latencies.at(std::min(index, all.Latencies.size() - 1));
     };
     const double playerSeconds = roomCount * kPlayersPerRoom * kSeconds;
-    state.counters = {{"delivered_%", 100.0 * std::ssize(all.Latencies) / (all.StatesSent * (kPlayersPerRoom - 1))},
-                      {"p50_ms", percentile(50)},
-                      {"p99_ms", percentile(99)},
-                      {"service_cpu_%", 100 * all.Cpu / kSeconds},
-                      {"down_B/s", all.BytesDown / playerSeconds},
-                      {"up_B/s", all.BytesUp / playerSeconds}};
+    const double delivered = 100.0 * std::ssize(all.Latencies) / (all.StatesSent * (kPlayersPerRoom - 1));
+    // The goal is set for 50 full rooms on one core; the other counts show how the service scales.
+    constexpr int kGoalRooms = 50;
+    constexpr double kGoalDelivered = 99.9, kGoalLatency = 30;
+    const bool isGoal = roomCount == kGoalRooms;
+    const std::string name = fmt::format("rooms {:>3}: ", roomCount);
+    bench::Report(name + "states delivered", delivered, "%",
+                  isGoal ? std::optional(bench::Target::AtLeast(kGoalDelivered)) : std::nullopt);
+    bench::Report(name + "state latency p50", percentile(50), "ms");
+    bench::Report(name + "state latency p99", percentile(99), "ms",
+                  isGoal ? std::optional(bench::Target::Below(kGoalLatency)) : std::nullopt);
+    bench::Report(name + "service processor", 100 * all.Cpu / kSeconds, "% of core");
+    bench::Report(name + "down per client", all.BytesDown / playerSeconds, "B/s");
+    bench::Report(name + "up per client", all.BytesUp / playerSeconds, "B/s");
 }
-BENCHMARK(FullRooms)->Arg(1)->Arg(10)->Arg(25)->Arg(50)->Arg(100)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace tarnwick::net
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) try {
+    using namespace tarnwick;
+    std::vector<int> roomCounts{1, 10, 25, 50, 100};
+    int serviceCore = 1;
+    std::string loadCores = "2-5";
+    CLI::App app("Full rooms of 20 simulated players against the room service, which keeps to one core.");
+    app.add_option("--rooms", roomCounts, "Each count is one run")->capture_default_str()->delimiter(',');
+    app.add_option("--service-core", serviceCore)->capture_default_str()->check(CLI::NonNegativeNumber);
+    app.add_option("--load-cores", loadCores, "One thread of players each")->capture_default_str();
+    CLI11_PARSE(app, argc, argv);
+    for (const int rooms : roomCounts) net::FullRooms(rooms, serviceCore, bench::Cores(loadCores));
+} catch (const std::exception& error) {
+    fmt::print(stderr, "{}\n", error.what());
+    return EXIT_FAILURE;
+}

@@ -52,7 +52,12 @@ void Application::RunFrame() {
     const std::chrono::duration<double> elapsed = now - std::exchange(_lastFrame, now).value_or(now);
     if (_window) _window->Exchange(_input, _device);
     _world.RunFrame(elapsed.count());
+    const WallClock::time_point drawn = WallClock::now();
     if (_window) _window->Present();
+    const WallClock::time_point end = WallClock::now();
+    const double painting = _window ? _world.Get<render::Painter>().LastPaintSeconds() : 0;
+    _lastFrameTimes = {.Total = std::chrono::duration<double>(end - now).count(),
+                       .Drawing = painting + std::chrono::duration<double>(end - drawn).count()};
 }
 
 }  // namespace tarnwick

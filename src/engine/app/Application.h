@@ -29,6 +29,14 @@ public:
     /// Waits until the next frame is due, and runs it.
     void RunFrame();
 
+    /// Where the wall time of the last frame went, in seconds, the wait for it not counted.
+    struct FrameTimes {
+        double Total = 0;
+        /// Painting and presenting the picture; the rest of the total is the game's own work.
+        double Drawing = 0;
+    };
+    const FrameTimes& LastFrame() const { return _lastFrameTimes; }
+
 private:
     using WallClock = std::chrono::steady_clock;
 
@@ -39,6 +47,7 @@ private:
     input::Input& _input;
     input::Device& _device;
     std::optional<WallClock::time_point> _lastFrame;
+    FrameTimes _lastFrameTimes;
     WallClock::time_point _nextFrame;
 };
 

@@ -10,14 +10,18 @@
 namespace tarnwick::assets {
 namespace {
 
-constexpr std::string_view kSignature = "TWB1";
+/// The whole content in one frame. Reading one keeps all of it decompressed, for as long as the bundle lives.
+constexpr std::string_view kWholeSignature = "TWB1";
+/// Each object in a frame of its own, decompressed only while it is decoded, all in an outer frame that carries the
+/// checksum. This is what Pack makes: a bundle then holds little more than its file's size.
+constexpr std::string_view kSignature = "TWB2";
 constexpr size_t kLargestContent = 256 << 20;
 constexpr int kCompressionLevel = 3;
+/// The outer frame holds what is compressed already: it is there for the checksum.
+constexpr int kOuterLevel = 1;
 constexpr int kLongestLinkChain = 16;
 
-std::string Decompress(std::string_view bytes) {
-    if (!bytes.starts_with(kSignature)) throw Error("it is not a bundle");
-    bytes.remove_prefix(kSignature.size());
+std::string DecompressFrame(std::string_view bytes) {
     const auto size = ZSTD_getFrameContentSize(bytes.data(), bytes.size());
     if (size > kLargestContent) throw Error("its header is damaged");
     if (ZSTD_findFrameCompressedSize(bytes.data(), bytes.size()) != bytes.size()) throw Error("it is cut short");
@@ -28,19 +32,41 @@ std::string Decompress(std::string_view bytes) {
     return content;
 }
 
+std::string Compress(std::string_view bytes, int level, bool hasChecksum) {
+    const std::unique_ptr<ZSTD_CCtx, decltype(&ZSTD_freeCCtx)> context(ZSTD_createCCtx(), &ZSTD_freeCCtx);
+    ZSTD_CCtx_setParameter(context.get(), ZSTD_c_compressionLevel, level);
+    ZSTD_CCtx_setParameter(context.get(), ZSTD_c_checksumFlag, hasChecksum ? 1 : 0);
+    std::string frame(ZSTD_compressBound(bytes.size()), '\0');
+    const size_t size = ZSTD_compress2(context.get(), frame.data(), frame.size(), bytes.data(), bytes.size());
+    if (ZSTD_isError(size)) throw Error("A bundle cannot be compressed: {}", ZSTD_getErrorName(size));
+    frame.resize(size);
+    return frame;
+}
+
 }  // namespace
 
 Ref<Bundle> Bundle::Parse(std::string name, std::string_view bytes, Ref<Bundle> parent) {
     BundleEntries entries;
+    bool isPacked = false;
     try {
-        const std::string content = Decompress(bytes);
+        isPacked = bytes.starts_with(kSignature);
+        if (!isPacked && !bytes.starts_with(kWholeSignature)) throw Error("it is not a bundle");
+        const std::string content = DecompressFrame(bytes.substr(kSignature.size()));
         Archive archive(content);
         archive(entries);
         archive.Require(archive.IsAtEnd(), "its length");
+        if (isPacked) {
+            for (const auto& [key, frame] : entries) {
+                const auto size = ZSTD_getFrameContentSize(frame.data(), frame.size());
+                if (size > kLargestContent) throw Error("the {} \"{}\" is damaged", key.first, key.second);
+            }
+        }
     } catch (const Error& error) {
         throw Error("The bundle \"{}\" cannot be read: {}", name, error.what());
     }
-    return std::make_shared<Bundle>(std::move(name), std::move(entries), std::move(parent));
+    auto bundle = std::make_shared<Bundle>(std::move(name), std::move(entries), std::move(parent));
+    bundle->_isPacked = isPacked;
+    return bundle;
 }
 
 Ref<Bundle> Bundle::Open(const std::filesystem::path& file, Ref<Bundle> parent) {
@@ -48,15 +74,9 @@ Ref<Bundle> Bundle::Open(const std::filesystem::path& file, Ref<Bundle> parent) 
 }
 
 std::string Bundle::Pack(const BundleEntries& entries) {
-    const std::string content = Archive::Encode(const_cast<BundleEntries&>(entries));
-    const std::unique_ptr<ZSTD_CCtx, decltype(&ZSTD_freeCCtx)> context(ZSTD_createCCtx(), &ZSTD_freeCCtx);
-    ZSTD_CCtx_setParameter(context.get(), ZSTD_c_compressionLevel, kCompressionLevel);
-    ZSTD_CCtx_setParameter(context.get(), ZSTD_c_checksumFlag, 1);
-
-    std::string frame(ZSTD_compressBound(content.size()), '\0');
-    const size_t size = ZSTD_compress2(context.get(), frame.data(), frame.size(), content.data(), content.size());
-    if (ZSTD_isError(size)) throw Error("A bundle cannot be compressed: {}", ZSTD_getErrorName(size));
-    return std::string(kSignature).append(frame, 0, size);
+    BundleEntries packed;
+    for (const auto& [key, bytes] : entries) packed.emplace(key, Compress(bytes, kCompressionLevel, false));
+    return std::string(kSignature).append(Compress(Archive::Encode(packed), kOuterLevel, true));
 }
 
 Bundle::Bundle(std::string name, BundleEntries entries, Ref<Bundle> parent)
@@ -87,7 +107,8 @@ Ref<Asset> Bundle::Find(std::string_view kind, std::string_view name, Decoder de
         ++chain;
         const ScopeGuard unlink([] { --chain; });
 
-        Archive archive(entry->second, this);
+        const std::string unpacked = _isPacked ? DecompressFrame(entry->second) : std::string();
+        Archive archive(_isPacked ? std::string_view(unpacked) : std::string_view(entry->second), this);
         const std::shared_ptr<Asset> asset = decode(archive);
         archive.Require(archive.IsAtEnd(), "its length");
         asset->Name = name;

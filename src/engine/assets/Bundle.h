@@ -60,7 +60,9 @@ private:
     [[noreturn]] void ThrowMissing(std::string_view kind, std::string_view name) const;
 
     std::string _name;
+    /// Each object's bytes, compressed by itself when the bundle is packed.
     BundleEntries _entries;
+    bool _isPacked = false;
     Ref<Bundle> _parent;
     mutable std::map<const std::string*, Decoded> _decoded;
 };

@@ -25,11 +25,14 @@ public:
     Image ShootCamera(const Camera& camera);
     /// How many textures and meshes the graphics card holds.
     size_t ResourceCount() const;
+    /// The wall time that the last frame's painting took, in seconds, not counting the screen's swap.
+    double LastPaintSeconds() const { return _lastPaintSeconds; }
 
 private:
     class Passes;
 
     std::unique_ptr<Passes> _passes;
+    double _lastPaintSeconds = 0;
 };
 
 }  // namespace tarnwick::render

@@ -115,7 +115,9 @@ Painter::Painter(World& world) : _passes(std::make_unique<Passes>(world)) {}
 Painter::~Painter() = default;
 
 void Painter::OnDraw() {
+    const auto start = std::chrono::steady_clock::now();
     _passes->PaintFrame();
+    _lastPaintSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 namespace {
