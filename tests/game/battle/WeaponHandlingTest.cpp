@@ -13,6 +13,8 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleMechanics.h"
 #include "game/battle/BattlePlayerModel.h"
+#include "game/battle_ui/BattleView.h"
+#include "game/battle_ui/BattleViewBridge.h"
 #include "game/core/Config.h"
 #include "game/core/Consts.h"
 #include "game/core/Data.h"
@@ -375,6 +377,68 @@ TEST_F(WeaponHandlingTest, AimingZoomsBothCamerasInAFifthOfASecondExceptTheRifle
         EXPECT_FLOAT_EQ(main.FieldOfView, world);
         EXPECT_FLOAT_EQ(arms.FieldOfView, weaponView);
     }
+}
+
+TEST_F(WeaponHandlingTest, TheHudShowsTheScopeWhileTheAvatarAimsItsRifleAndNotWhileItReloads) {
+    const ItemWeaponPtr rifle = WeaponsOf({WeaponType::Rifle}).front();
+    Arm(rifle);
+    RefreshBattleView();
+    ASSERT_TRUE(BattleView::Current);
+    const BattleViewAvatar& hud = BattleView::Current->Avatar;
+    // The right button aims the avatar itself, on desktop.
+    ToggleAim();
+    RefreshBattleView();
+    EXPECT_TRUE(hud.IsAiming);
+    EXPECT_FALSE(hud.IsReloading);
+    ASSERT_EQ(FireAsFastAsPossible(1).size(), 1u);
+    Key(input::Key::R, true);
+    World.RunFrames(2);
+    Key(input::Key::R, false);
+    World.RunFrames();
+    RefreshBattleView();
+    EXPECT_TRUE(hud.IsReloading);
+    World.RunFor(Raw(*rifle, "RT") + 0.1);
+    RefreshBattleView();
+    EXPECT_FALSE(hud.IsReloading);
+    BattleView::Current.reset();
+}
+
+TEST_F(WeaponHandlingTest, APhonesDoubleTapAimsUntilTheNextDoubleTapOrTheAimButton) {
+    World.Get<LaunchOptions>().IsTouch = true;
+    PlayerController& avatar = Arm(WeaponsOf({WeaponType::Assault}).front());
+    RefreshBattleView();
+    ASSERT_TRUE(BattleView::Current);
+    BattleView& view = *BattleView::Current;
+    const auto doubleTap = [this] {
+        for (int tap = 0; tap < 2; ++tap) {
+            World.Get<input::Input>().Feed(input::TouchEvent{3, input::TouchPhase::Began, {400, 300}});
+            World.RunFrames();
+            World.Get<input::Input>().Feed(input::TouchEvent{3, input::TouchPhase::Ended, {400, 300}});
+            World.RunFrames();
+            RefreshBattleView();
+        }
+    };
+    doubleTap();
+    for (int frame = 0; frame < 10; ++frame) {
+        World.RunFrames();
+        RefreshBattleView();
+    }
+    EXPECT_TRUE(avatar.IsAiming);
+    EXPECT_TRUE(view.Avatar.IsAiming);
+    doubleTap();
+    World.RunFrames();
+    EXPECT_FALSE(avatar.IsAiming);
+
+    // The aim button's own hold.
+    view.IsAiming = true;
+    RefreshBattleView();
+    World.RunFrames();
+    EXPECT_TRUE(avatar.IsAiming);
+    view.IsAiming = false;
+    RefreshBattleView();
+    World.RunFrames();
+    EXPECT_FALSE(avatar.IsAiming);
+    BattleView::Current.reset();
 }
 
 TEST_F(WeaponHandlingTest, RaysSpreadByTheWeaponsAccuracyGrowingWithAutomaticFireExceptShotgunPelletsAndRifles) {
