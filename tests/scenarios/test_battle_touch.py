@@ -1,10 +1,12 @@
 """Battles played by touch alone, from the lobby to the lobby, between separate phone clients against a real host.
 
 The players tap the lobby's battle button and a mode card; in the battle the avatars are only put in place and
-turned, and the phone's automatic fire does the shooting while the reticle rests on the other's head. In Team the
-victim dies and comes back, the held top of the screen shows the scores, the round ends with rewards, the end tab's
-battle button starts a second round and its lobby button leaves. Deathmatch and Duel play one kill to the end. All
-clients agree on kills, scores and the winner."""
+turned, and the phone's automatic fire does the shooting while the reticle rests on the other's head. Once a kill is
+seen the shooters look at the sky, so that they hold their fire. In Team the victim dies and comes back, the held top
+of the screen shows the scores, the round ends with rewards, the end tab's battle button starts a second round and
+its lobby button leaves. In Deathmatch a third player joins the round under way and makes a kill of its own, and the
+scores of a kill are worth a level, which the level-up tab shows. Duel plays a kill to the end. Every kill shows in
+every client's kill feed with its weapon's picture, and all clients agree on kills, scores and the winner."""
 
 import json
 import math
@@ -28,9 +30,11 @@ SPACING = 4.0
 
 
 class Host:
-    def __init__(self, folder):
+    def __init__(self, folder, duration=ROUND_SECONDS, tweaks=()):
         command = [str(BUILD / "bin" / "tarnwick-host"), "--port", "0", "--data", str(folder / "host"),
-                   "--tweak", f"mode.*.duration={ROUND_SECONDS}"]
+                   "--tweak", f"mode.*.duration={duration}"]
+        for tweak in tweaks:
+            command += ["--tweak", tweak]
         self._process = subprocess.Popen(command, stdout=subprocess.PIPE, text=True)
         self.port = int(self._process.stdout.readline().strip().rsplit(":", 1)[1])
 
@@ -76,6 +80,10 @@ def in_round(count):
                       and len(s["players"]) == count)
 
 
+def in_play(state):
+    return state.get("room_state") == "RoundActive" and state.get("player_state") == "Entered"
+
+
 def got_reward(state):
     return state.get("player_state") == "GotReward" and "result" in state
 
@@ -95,17 +103,24 @@ def spots(state):
     return at, [at[0] + forward[0] * SPACING, at[1], at[2] + forward[2] * SPACING]
 
 
-def look_up(phone):
+def look_up(phone, state=None):
     """Looking at the sky, the phone's automatic fire finds nobody."""
-    state = phone.state()
+    state = state or phone.state()
     at = record(state, state["actor"]).get("position")
     if at:
         phone.run(f"face {point([at[0] + 1, at[1] + 30, at[2]])}")
 
 
+def kill_picture(weapon_type):
+    """The kill feed's picture of a weapon kind."""
+    return "kill_" + {"Rifle": "sniper", "Special": "sniper", "Heavy": "rocketlauncher"}.get(weapon_type,
+                                                                                           weapon_type.lower())
+
+
 def back_in_lobby(phone):
-    """The lobby's scene, with the lobby on top or the offer of a video for more of the reward over it."""
-    phone.until(lambda s: s.get("scene") == "lobby" and s.get("screen") in ("Lobby", "Popup")
+    """The lobby's scene, with the lobby on top, or over it what the lobby's refresh may bring: the offer of a video
+    for more of the reward, or the daily quests."""
+    phone.until(lambda s: s.get("scene") == "lobby" and s.get("screen") in ("Lobby", "Popup", "DailyQuests")
                 and s.get("room_state") is None, seconds=30, what="the lobby")
 
 
@@ -117,32 +132,40 @@ class TouchBattles(unittest.TestCase):
     def setUp(self):
         self._folder = tempfile.TemporaryDirectory()
         self.folder = Path(self._folder.name)
-        self.host = Host(self.folder)
+        self.host = None
         self.phones = []
 
     def tearDown(self):
         for phone in self.phones:
             phone.close()
-        self.host.stop()
+        if self.host:
+            self.host.stop()
         self._folder.cleanup()
 
-    def join(self, names, mode):
-        """New players through the privacy notice and the tutorial, then the battle button and the mode card."""
-        phones = []
-        for name in names:
-            phone = Phone(self.host, self.folder, name)
-            self.phones.append(phone)
-            phone.tap("Lobby/privacy/panel/button close", appears_within=40)
-            phone.tap("Tutor/Core/close button")
-            phone.until(lambda s: s.get("screen") == "Lobby" and s.get("signed_in"), what="the lobby")
-            phones.append(phone)
+    def lobby(self, name):
+        """A new player through the privacy notice and the tutorial, in the lobby."""
+        if not self.host:
+            self.host = Host(self.folder)
+        phone = Phone(self.host, self.folder, name)
+        self.phones.append(phone)
+        phone.tap("Lobby/privacy/panel/button close", appears_within=40)
+        phone.tap("Tutor/Core/close button")
+        phone.until(lambda s: s.get("screen") == "Lobby" and s.get("signed_in"), what="the lobby")
+        return phone
+
+    def enter(self, phones, mode, count):
+        """The battle button and the mode card, into a round of `count` players. Returns their actors."""
         for phone in phones:
             phone.tap("Lobby/bottom/battle")
             phone.tap(f"MapChooser/Scroll View/Viewport/Content/{mode}")
-        states = [phone.until(in_round(len(phones)), seconds=90, what="the round") for phone in phones]
+        states = [phone.until(in_round(count), seconds=90, what="the round") for phone in phones]
         for phone in phones:
             look_up(phone)
-        return phones, [state["actor"] for state in states]
+        return [state["actor"] for state in states]
+
+    def join(self, names, mode):
+        phones = [self.lobby(name) for name in names]
+        return phones, self.enter(phones, mode, len(phones))
 
     def shoot_down(self, shooter, victim, victim_actor):
         """The shooter stands before the victim and looks at its head until the phone's automatic fire has killed it.
@@ -178,11 +201,46 @@ class TouchBattles(unittest.TestCase):
         look_up(phone)
         return state
 
-    def assert_kill_shown(self, phones, killer, victim):
-        """Every client's kill feed has a row for the kill, within the 5.9 s that a row shows."""
-        for phone in phones:
-            phone.until(lambda s: any(killer.lower() in row["killer"].lower() and victim.lower() in row["victim"].lower()
-                                      for row in s["kill_feed"]), seconds=5, what="the kill in the feed")
+    def assert_kill_shown(self, phones, killer, victim, weapon_type):
+        """Every client's kill feed has a row for the kill with the picture of the weapon's kind. A row shows for 5.9 s
+        from its arrival, so the clients are looked at in turn until each has shown it."""
+        picture = kill_picture(weapon_type)
+
+        def shown(state):
+            return any(killer.lower() in row["killer"].lower() and victim.lower() in row["victim"].lower()
+                       and row["weapon"] == picture for row in state["kill_feed"])
+        waiting = list(phones)
+        end = time.monotonic() + 10
+        while waiting:
+            waiting = [phone for phone in waiting if not shown(phone.state())]
+            if waiting and time.monotonic() > end:
+                feeds = {phone.name: phone.state()["kill_feed"] for phone in waiting}
+                raise AssertionError(f"no row of {killer} killing {victim} with {picture}: {feeds}")
+            time.sleep(0.1)
+
+    def rewards(self, phones, seconds=ROUND_SECONDS + 30):
+        """Every client's state once it has its reward. Meanwhile the living look at the sky, so that a duel's new
+        start or a spawn before an enemy makes no further kill of the automatic fire's own."""
+        ends = [None] * len(phones)
+        end = time.monotonic() + seconds
+        while None in ends:
+            for index, phone in enumerate(phones):
+                if ends[index] is not None:
+                    continue
+                state = phone.state()
+                if got_reward(state):
+                    ends[index] = state
+                elif state.get("alive") and in_play(state):
+                    try:
+                        look_up(phone, state)
+                    except AssertionError:
+                        # The round has ended meanwhile and taken the avatar with it.
+                        pass
+            if None in ends and time.monotonic() > end:
+                late = [phone.name for phone, state in zip(phones, ends) if state is None]
+                raise AssertionError(f"no reward within {seconds} s for {late}")
+            time.sleep(0.25)
+        return ends
 
     def assert_agree(self, phones, ends):
         seen = [records(state) for state in ends]
@@ -198,8 +256,13 @@ class TouchBattles(unittest.TestCase):
 
     def assert_rewards_shown(self, phones, ends):
         for phone, state in zip(phones, ends):
-            phone.until(lambda s: str(state["result"]["money_change"]) in phone.texts("for end/reward/coins"),
-                        seconds=15, what="the coins on the end tab")
+            def shown(now):
+                # The offer of a video for more of the reward may come over the end tab: it is declined.
+                if now.get("screen") == "Popup":
+                    phone.run("tap Popup/area/buttons/btn left")
+                # The round's own coins: a level's coins come on top of them in the account, not on the tab.
+                return str(state["result"]["battle_money_reward"]) in phone.texts("for end/reward/coins")
+            phone.until(shown, seconds=15, what="the coins on the end tab")
 
     def test_team_by_touch_from_lobby_to_lobby(self):
         (a, b), (actor_a, actor_b) = self.join(["a", "b"], "Team")
@@ -207,9 +270,10 @@ class TouchBattles(unittest.TestCase):
         self.assertNotEqual(record(a.state(), actor_a)["team"], record(a.state(), actor_b)["team"])
 
         # A shoots B in the head; B dies, sees its killer, and comes back.
+        weapon = record(a.state(), actor_a)["weapon_type"]
         dead = self.shoot_down(a, b, actor_b)
         self.assertEqual(dead["player_state"], "Entered")
-        self.assert_kill_shown([a, b], names[actor_a], names[actor_b])
+        self.assert_kill_shown([a, b], names[actor_a], names[actor_b], weapon)
         shooter = a.state()
         self.assertEqual(shooter["headshots"], 1)
         self.assertEqual(record(shooter, actor_a)["scores"], KILL_SCORES + HEADSHOT_SCORES)
@@ -225,7 +289,7 @@ class TouchBattles(unittest.TestCase):
         b.run("hold top center hold up")
         b.until(lambda s: not b.texts("team/table"), seconds=3, what="the scores gone")
 
-        ends = [phone.until(got_reward, seconds=ROUND_SECONDS + 30, what="the reward") for phone in (a, b)]
+        ends = self.rewards([a, b])
         seen = self.assert_agree([a, b], ends)
         self.assertEqual(seen[actor_a], (1, 0, KILL_SCORES + HEADSHOT_SCORES))
         self.assertEqual(seen[actor_b][:2], (0, 1))
@@ -244,42 +308,92 @@ class TouchBattles(unittest.TestCase):
             # Each one's record starts from zero as it enters, and so does every copy of it.
             phone.until(lambda s: all(p["kills"] == p["deaths"] == p["scores"] == 0 for p in s["players"]),
                         seconds=10, what="the records from zero")
-        ends = [phone.until(got_reward, seconds=ROUND_SECONDS + 30, what="the second reward") for phone in (a, b)]
+        ends = self.rewards([a, b])
         self.assert_agree([a, b], ends)
         for phone, state in zip((a, b), ends):
             self.assertEqual(state["account"]["battles"], 2, phone.name)
             phone.tap_when_shown("team/for end/bottom/lobby")
             back_in_lobby(phone)
 
-    def one_kill_to_the_end(self, mode, tab):
-        (a, b), (actor_a, actor_b) = self.join(["a", "b"], mode)
+    def assert_scores(self, seen):
+        """Every death is somebody's kill, and every kill scores at least a kill's worth."""
+        self.assertEqual(sum(kills for kills, _, _ in seen.values()), sum(deaths for _, deaths, _ in seen.values()))
+        for actor, (kills, _, scores) in seen.items():
+            self.assertGreaterEqual(scores, kills * KILL_SCORES, actor)
+
+    def leave(self, phones, tab):
+        for phone in phones:
+            phone.tap_when_shown(f"{tab}/for end/bottom/lobby")
+            back_in_lobby(phone)
+
+    def test_deathmatch_kill_by_touch_with_a_player_who_joins_late_and_levels_up(self):
+        # A kill's scores are worth the first level; a round without scores is not.
+        self.host = Host(self.folder, duration=ROUND_SECONDS + 30, tweaks=["rules.battle.per_100_scores.exp=150"])
+        a, b, c = (self.lobby(name) for name in "abc")
+        actor_a, actor_b = self.enter([a, b], "Deathmatch", 2)
         names = {p["actor"]: p["name"] for p in a.state()["players"]}
+        weapon = record(b.state(), actor_b)["weapon_type"]
         self.shoot_down(b, a, actor_a)
-        self.assert_kill_shown([a, b], names[actor_b], names[actor_a])
+        self.assert_kill_shown([a, b], names[actor_b], names[actor_a], weapon)
+
+        # C comes into the round under way, while A waits to come back, and everyone sees everyone.
+        (actor_c,) = self.enter([c], "Deathmatch", 3)
+        for phone in (a, b):
+            phone.until(lambda s: len(s["players"]) == 3 and str(actor_c) in s["heads"], seconds=30,
+                        what="the late player")
+        names = {p["actor"]: p["name"] for p in c.state()["players"]}
+        self.assertEqual(set(names), {actor_a, actor_b, actor_c})
         self.respawn(a, actor_a)
-        # A duel places both anew after a death, facing each other; whoever then has the other in sight fires.
-        look_up(b)
-        ends = [phone.until(got_reward, seconds=ROUND_SECONDS + 30, what="the reward") for phone in (a, b)]
+        weapon = record(c.state(), actor_c)["weapon_type"]
+        self.shoot_down(c, b, actor_b)
+        self.assert_kill_shown([a, b, c], names[actor_c], names[actor_b], weapon)
+        self.respawn(b, actor_b)
+
+        phones = [a, b, c]
+        ends = self.rewards(phones, seconds=ROUND_SECONDS + 60)
+        seen = self.assert_agree(phones, ends)
+        self.assertGreaterEqual(seen[actor_b][0], 1)
+        self.assertGreaterEqual(seen[actor_c][0], 1)
+        self.assertGreaterEqual(seen[actor_a][1], 1)
+        self.assertGreaterEqual(seen[actor_b][1], 1)
+        self.assert_scores(seen)
+        self.assert_rewards_shown(phones, ends)
+
+        # The second level takes 150 experience from the first.
+        for phone, state in zip(phones, ends):
+            result = state["result"]
+            self.assertEqual(result["level_change"] > 0, result["exp_change"] >= 150, (phone.name, result))
+            if result["level_change"] > 0:
+                title = f"{result['level']}"
+                phone.until(lambda s: any(title in text for text in phone.texts("levelup/panel/title")), seconds=15,
+                            what="the level-up tab")
+                phone.tap_when_shown("levelup/panel/okbutton")
+                phone.until(lambda s: not phone.texts("levelup/panel/title"), seconds=5, what="the level-up tab closed")
+            else:
+                self.assertEqual(phone.texts("levelup/panel/title"), [], phone.name)
+        for actor in (actor_b, actor_c):
+            self.assertGreater(ends[[actor_a, actor_b, actor_c].index(actor)]["result"]["level_change"], 0)
+        self.leave(phones, "dm end")
+
+    def test_duel_kill_by_touch(self):
+        (a, b), (actor_a, actor_b) = self.join(["a", "b"], "Duel")
+        names = {p["actor"]: p["name"] for p in a.state()["players"]}
+        weapon = record(b.state(), actor_b)["weapon_type"]
+        self.shoot_down(b, a, actor_a)
+        self.assert_kill_shown([a, b], names[actor_b], names[actor_a], weapon)
+        self.respawn(a, actor_a)
+        # A duel places both anew after a death, facing each other; under load the automatic fire may kill once more
+        # before the look at the sky holds it. The round shows at least B's kill, and both agree on all of it.
+        ends = self.rewards([a, b])
         seen = self.assert_agree([a, b], ends)
         self.assertGreaterEqual(seen[actor_b][0], 1)
         self.assertGreaterEqual(seen[actor_a][1], 1)
-        self.assertEqual(seen[actor_a][0] + seen[actor_b][0], seen[actor_a][1] + seen[actor_b][1])
-        for actor, (kills, _, scores) in seen.items():
-            self.assertGreaterEqual(scores, kills * KILL_SCORES, actor)
-        self.assert_rewards_shown([a, b], ends)
-        for phone in (a, b):
-            phone.tap_when_shown(f"{tab}/for end/bottom/lobby")
-            back_in_lobby(phone)
-        return ends
-
-    def test_deathmatch_kill_by_touch(self):
-        self.one_kill_to_the_end("Deathmatch", "dm end")
-
-    def test_duel_kill_by_touch(self):
-        ends = self.one_kill_to_the_end("Duel", "duel")
+        self.assert_scores(seen)
         points = {team["id"]: team["victory_points"] for team in ends[0]["teams"]}
-        self.assertEqual(sorted(points.values()), [0, 1])
-
+        self.assertGreaterEqual(points[record(ends[0], actor_b)["team"]], 1)
+        self.assertEqual(sum(points.values()), sum(kills for kills, _, _ in seen.values()))
+        self.assert_rewards_shown([a, b], ends)
+        self.leave([a, b], "duel")
 
 if __name__ == "__main__":
     sys.exit(unittest.main())

@@ -18,6 +18,9 @@ namespace {
 
 /// The view that the bridge made, to tell it from one that a test made.
 std::weak_ptr<BattleView> bridged;
+/// The aim button's state when it was last handed on. The battle's flag also changes without it: a double tap flips
+/// it, and a weapon change clears it.
+bool handedAiming = false;
 
 BattleViewPlayer PlayerOf(const BattlePlayerModel& model) {
     return {.ActorId = model.ActorId,
@@ -101,6 +104,7 @@ void RefreshBattleView() {
     if (!view || BattleView::Current != view) {
         view = std::make_shared<BattleView>();
         bridged = view;
+        handedAiming = false;
         BattleView::Current = view;
         view->EnterBattle = [] {
             if (BattleController::Instance) BattleController::Instance->EnterBattle();
@@ -130,7 +134,7 @@ void RefreshBattleView() {
     // The flags that the touch buttons set go to the battle object.
     battle->IsJumping = view->IsJumping;
     battle->IsReloading = view->IsReloading;
-    battle->IsAiming = view->IsAiming;
+    if (view->IsAiming != handedAiming) battle->IsAiming = handedAiming = view->IsAiming;
 
     view->Room = battle->GetRoomState();
     view->State = battle->State();
@@ -164,8 +168,11 @@ void RefreshBattleView() {
     avatar.ArmorRatio = own->MaxArmor > 0 ? own->ArmorRatio() : 0;
     avatar.ArmorDurability = own->ArmorDurability;
     avatar.IsDead = own->IsDead();
-    avatar.IsAiming = battle->IsAiming;
-    avatar.IsReloading = battle->IsReloading;
+    // The avatar's own: on desktop the right button aims it without the touch flag, and a reload runs its time after
+    // the touch button is let go.
+    const Handle<PlayerController>& steered = battle->PlayerController;
+    avatar.IsAiming = steered ? steered->IsAiming : battle->IsAiming;
+    avatar.IsReloading = steered ? steered->IsReloading : battle->IsReloading;
     avatar.KillsIn30Seconds = own->KillsIn30Seconds();
     // The killer, or the player itself for a death by no other hand.
     avatar.Killer = own;

@@ -70,10 +70,7 @@ Routine GameController::prepare() {
         }
         if (loadOk) break;
 
-        if (LoadingController::Instance) {
-            LoadingController::Instance->HelpTextTop->SetText(
-                LocaleManager::GetStringOrDefault("loading_no_internet", "Check your internet connection"));
-        }
+        LoadingController::ShowNoConnection();
         co_await Seconds{kDataRetrySeconds};
     }
     AssetManager::Instance().ForgetFailures();
@@ -97,14 +94,27 @@ Routine GameController::startAnalyticsAndLoadCatalogue() {
 }
 
 Routine GameController::loadBankCatalogue() {
+    // Asked again every second until it reads. A failure is told once for as long as it stays the same, so that the
+    // overlay does not fill up with copies of it.
+    std::string lastFailure;
     while (true) {
         Received<std::string> reply;
         co_await Client->GET("mobile/products", "", reply);
+        const std::string text = reply.ValueOr("");
         try {
-            BankItem::ReadCatalogue(*reply);
+            BankItem::ReadCatalogue(text);
+            if (!lastFailure.empty()) LoadingController::ShowStatus("");
             co_return;
         } catch (const std::exception& error) {
-            Log::Error("{}: json: {}", error.what(), reply.ValueOr(""));
+            std::string failure = fmt::format("{}: json: {}", error.what(), text);
+            if (text.empty()) {
+                // No answer at all: the host cannot be reached, which the overlay's status line says in words.
+                LoadingController::ShowNoConnection();
+                if (failure != lastFailure) Log::Warning("The bank's catalogue did not come: {}", failure);
+            } else if (failure != lastFailure) {
+                Log::Error("{}", failure);
+            }
+            lastFailure = std::move(failure);
         }
         co_await Seconds{kCatalogueRetrySeconds};
     }

@@ -36,6 +36,14 @@ void LoadingController::StopLoading() {
     if (Instance) Instance->GetNode().SetActive(false);
 }
 
+void LoadingController::ShowStatus(std::string_view text) {
+    if (Instance && Instance->HelpTextTop) Instance->HelpTextTop->SetText(text);
+}
+
+void LoadingController::ShowNoConnection() {
+    ShowStatus(LocaleManager::GetStringOrDefault("loading_no_internet", "Check your internet connection"));
+}
+
 void LoadingController::Describe(FieldTable& fields) {
     fields("LabelText", LabelText);
     fields("DescriptionText", DescriptionText);

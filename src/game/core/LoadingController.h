@@ -14,9 +14,13 @@ class LoadingController : public Component {
 public:
     static inline Handle<LoadingController> Instance;
 
-    // Both do nothing without an overlay.
+    // These do nothing without an overlay.
     static void StartLoading();
     static void StopLoading();
+    /// The status line: one text in the place of the last, empty for none.
+    static void ShowStatus(std::string_view text);
+    /// The status line says that the host cannot be reached.
+    static void ShowNoConnection();
 
     Handle<widgets::Text> LabelText;
     Handle<widgets::Text> DescriptionText;

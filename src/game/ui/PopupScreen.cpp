@@ -38,7 +38,7 @@ void PopupScreen::OnDisable() {
 
 BaseScreen& PopupScreen::Show() {
     IsShown = true;
-    ScreenManager->ShowScreen(*this, false, true);
+    ScreenManager->ShowScreen(*this, false, !_keepsBelowVisible);
     return *this;
 }
 

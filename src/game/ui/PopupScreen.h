@@ -162,6 +162,8 @@ private:
     void ShowRewardPanel(bool isShown);
     void OpenBank(bool isCoins);
     Routine chestRewardUpdate();
+    /// While set, Show leaves the screen below as it is, in sight.
+    bool _keepsBelowVisible = false;
 
     /// ShowConfirm's arguments.
     struct Confirmation {

@@ -1,3 +1,4 @@
+#include "engine/base/ScopeGuard.h"
 #include "engine/widgets/Widgets.h"
 #include "game/core/AssetManager.h"
 #include "game/core/GameController.h"
@@ -84,8 +85,18 @@ Routine PopupScreen::ShowAdVideoOnBattleEnd(AdRewards adType, AdPotentialReward 
     const int percent = static_cast<int>(potential.Ratio * 100);
     const std::string text =
         adType == AdRewards::R3 ? Locale::levelup_ad_popup_text(percent) : Locale::after_battle_ad_popup_text(percent);
-    co_await ShowConfirm(Locale::no(), Locale::watch(), text, "", callback, 0, 0, "", "icons-popup-free-money", nullptr,
-                         true);
+    {
+        // The battle's end, or the lobby once the player has gone there, stays in sight beneath the offer: the battle
+        // scene's camera may be gone by now, and without the screen there would be nothing behind the panel.
+        const auto overVisible = HoldFlag(_keepsBelowVisible);
+        FillConfirm({.LeftLabel = Locale::no(),
+                     .RightLabel = Locale::watch(),
+                     .Text = text,
+                     .Answer = callback,
+                     .ImageName = "icons-popup-free-money",
+                     .ImageButtonAsRight = true});
+    }
+    co_await WaitUntilClosed();
 }
 
 // Information.

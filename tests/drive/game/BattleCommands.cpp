@@ -7,6 +7,7 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/RealtimeClient.h"
 #include "game/core/GameController.h"
+#include "game/core/Item.h"
 
 namespace tarnwick::drive {
 namespace {
@@ -34,10 +35,14 @@ BattleController& Battle() {
 }
 
 Json RecordOf(const BattlePlayerModel& model) {
-    return {{"actor", model.ActorId},         {"name", model.UserName}, {"user", model.UserId},
-            {"team", model.TeamId},           {"kills", model.Kills},   {"deaths", model.Deaths},
-            {"scores", model.Scores},         {"health", model.Health}, {"in_battle", model.InBattle()},
-            {"counter", model.UpdateIterator}};
+    Json record = {{"actor", model.ActorId},        {"name", model.UserName},
+                   {"user", model.UserId},          {"team", model.TeamId},
+                   {"kills", model.Kills},          {"deaths", model.Deaths},
+                   {"scores", model.Scores},        {"health", model.Health},
+                   {"in_battle", model.InBattle()}, {"counter", model.UpdateIterator},
+                   {"weapon", model.WeaponId}};
+    if (model.Weapon) record["weapon_type"] = EnumName(model.Weapon->Type);
+    return record;
 }
 
 }  // namespace
@@ -140,7 +145,10 @@ DRIVER_STATE(Battle) {
         state["result"] = {{"money_change", result.MoneyChange},
                            {"exp_change", result.ExpChange},
                            {"money", result.Money},
-                           {"team_position", result.TeamPosition}};
+                           {"team_position", result.TeamPosition},
+                           {"battle_money_reward", result.BattleMoneyReward},
+                           {"level", result.Level},
+                           {"level_change", result.LevelChange}};
     }
 }
 

@@ -2,6 +2,7 @@
 /// spawn, and the kill feed; and a finger that holds an on-screen control.
 #include "drive/Driver.h"
 #include "engine/physics/Collider.h"
+#include "engine/widgets/Image.h"
 #include "engine/widgets/Inspection.h"
 #include "engine/widgets/Text.h"
 #include "game/avatar/PlayerController.h"
@@ -57,11 +58,15 @@ DRIVER_STATE(Touch) {
         for (Node* row : holder->Children()) {
             if (!row->IsActiveInHierarchy()) continue;
             const Handle<Node> left = row->Find("left text"), right = row->Find("right text");
+            const Handle<Node> picture = row->Find("Image");
             const auto textOf = [](const Handle<Node>& node) {
                 const auto* text = node ? node->FindComponent<widgets::Text>() : nullptr;
                 return text ? text->GetText() : std::string();
             };
-            feed.push_back({{"killer", textOf(left)}, {"victim", textOf(right)}});
+            // The weapon kind's picture, by the name of its sprite; empty when none shows.
+            const auto* image = picture && picture->IsActive() ? picture->FindComponent<widgets::Image>() : nullptr;
+            const std::string weapon = image && image->GetSprite() ? image->GetSprite()->Name : std::string();
+            feed.push_back({{"killer", textOf(left)}, {"victim", textOf(right)}, {"weapon", weapon}});
         }
     }
     state["kill_feed"] = std::move(feed);

@@ -43,10 +43,15 @@ TEST_F(StartUpTest, WithTheHostDownTheOverlayWaitsUntilItAnswers) {
     EXPECT_FALSE(GameController::IsInit);
     EXPECT_TRUE(LoadingController::Instance->GetNode().IsActive());
     EXPECT_FALSE(GameRun::IsUp(GameRun::Root().NoConnection));
-    // The catalogue is asked for again every second, and each failure is shown.
-    EXPECT_GE(std::ranges::count_if(run.World.TakeErrors(),
-                                    [](const std::string& error) { return error.find("json") != std::string::npos; }),
-              3);
+    // The catalogue is asked for again every second. The overlay's status line says in words why it waits, and no
+    // copies of the failure pile up over it.
+    EXPECT_EQ(LoadingController::Instance->HelpTextTop->GetText(),
+              LocaleManager::GetStringOrDefault("loading_no_internet", "Check your internet connection"));
+    const auto errors = run.World.TakeErrors();
+    EXPECT_EQ(
+        std::ranges::count_if(errors, [](const std::string& error) { return error.find("json") != std::string::npos; }),
+        0);
+    EXPECT_LE(GameRun::Root().MessageTextHolder->ChildCount(), 1u);
 
     Host.Start();
     EXPECT_EQ(run.RunToLobby(), player);

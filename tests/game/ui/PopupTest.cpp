@@ -38,6 +38,28 @@ TEST_F(ScreensTest, AConfirmationAnswersBeforeItClosesAndTheWaitEndsAfter) {
     }
 }
 
+TEST_F(ScreensTest, TheEndOfBattleVideoOfferLeavesTheScreenBelowInSightWhereOtherConfirmationsHideIt) {
+    CountingScreen& below = AddScreen("Battle");
+    below.Show();
+    World.RunFor(1);
+    const auto alpha = [&below] {
+        const auto* group = below.GetNode().FindComponent<widgets::CanvasGroup>();
+        return group ? group->Alpha() : 1.0f;
+    };
+    Run(Popup->ShowAdVideoOnBattleEnd(AdRewards::R2, {.Ratio = 0.5f}, {}));
+    World.RunFrames();
+    EXPECT_TRUE(below.GetNode().IsActive());
+    EXPECT_FLOAT_EQ(alpha(), 1);
+    Tap(Popup->GetNode().Get("area/buttons/btn left"));
+    EXPECT_FALSE(Popup->IsShown);
+
+    Run(Popup->ShowAdVideoOnStart({}));
+    World.RunFrames();
+    EXPECT_FLOAT_EQ(alpha(), 0);
+    Tap(Popup->GetNode().Get("area/buttons/btn left"));
+    EXPECT_FLOAT_EQ(alpha(), 1);
+}
+
 TEST_F(ScreensTest, TheBackKeyClosesAConfirmationWithoutAnAnswer) {
     AddScreen("Clans").Show();
     World.RunFor(3);
