@@ -4,6 +4,7 @@
 
 #include "engine/widgets/Widgets.h"
 #include "game/core/GameController.h"
+#include "game/locale/Format.h"
 #include "game/locale/Locale.h"
 #include "game/menus/BankScreen.h"
 #include "game/ui/widgets/ButtonAudio.h"
@@ -28,7 +29,8 @@ void BankScreenItem::Init(const BankItem& item, const BankScreen& screen) {
 
     Controls.ValueText->SetNumber(item.Value);
     Controls.OldValueText->SetNumber(item.OldValue);
-    Controls.ActionLabel->SetText(fmt::format("+ {0}%", item.AmountModifier * 100));
+    // In the short form, so that a sale of 0.3 reads "+ 30%" and not the float's long tail.
+    Controls.ActionLabel->SetText(fmt::format("+ {}%", DecimalText(item.AmountModifier * 100)));
     Controls.BuyButtonLabel->SetText(item.PriceString());
     Controls.Title->SetText(LocaleManager::GetString("product_" + item.Id));
     Controls.BestLabel->SetText(Locale::best_choice());

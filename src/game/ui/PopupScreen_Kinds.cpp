@@ -82,7 +82,9 @@ Routine PopupScreen::ShowAdVideoOnStart(Callback<bool> callback) {
 }
 
 Routine PopupScreen::ShowAdVideoOnBattleEnd(AdRewards adType, AdPotentialReward potential, Callback<bool> callback) {
-    const int percent = static_cast<int>(potential.Ratio * 100);
+    // The host sends a whole percentage as a float share; 0.53 times 100 falls just short of 53 in a float.
+    const double share = static_cast<double>(potential.Ratio) * 100;
+    const int percent = static_cast<int>(share + (share < 0 ? -1e-3 : 1e-3));
     const std::string text =
         adType == AdRewards::R3 ? Locale::levelup_ad_popup_text(percent) : Locale::after_battle_ad_popup_text(percent);
     {

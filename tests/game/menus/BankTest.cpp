@@ -100,6 +100,22 @@ TEST_F(BankTest, ASaleShowsItsBadgeAndTheOldAmountAndTheBestChoiceItsMark) {
     EXPECT_TRUE(cards[3]->Controls.Best->GetNode().IsActive());
 }
 
+TEST_F(BankTest, ASalesShareReadsAsAPlainPercentage) {
+    // Shares that a float cannot hold exactly, and one that is not a whole percentage.
+    const std::vector<std::pair<float, std::string>> sales = {
+        {0.3f, "+ 30%"}, {0.15f, "+ 15%"}, {0.125f, "+ 12.5%"}, {1.f, "+ 100%"}};
+    for (const auto& [share, label] : sales) {
+        const auto pack = std::ranges::find(BankItem::Items, BankItemType::Coin, &BankItem::Currency);
+        ASSERT_NE(pack, BankItem::Items.end());
+        pack->AmountModifier = share;
+        Bank->Show(BankItemType::Coin);
+        World.RunFrames();
+        ASSERT_FALSE(Cards().empty());
+        EXPECT_EQ(Cards()[0]->Controls.ActionLabel->GetText(), label);
+        Bank->Close();
+    }
+}
+
 TEST_F(BankTest, TheMedalTabIsForClanMembersOnly) {
     Bank->Show(BankItemType::Medal);
     World.RunFrames();

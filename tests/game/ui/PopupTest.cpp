@@ -183,6 +183,11 @@ TEST_F(ScreensTest, TheKindsFillTheirTextsFromTheirArguments) {
 
     Run(Popup->ShowAdVideoOnBattleEnd(AdRewards::R1, {.Ratio = 0.255f}, {}));
     EXPECT_EQ(text(c.ConfirmText1), "Watch a video and get 25% more reward!");
+    // Shares that a float holds just below the whole percentage the host meant.
+    for (const auto& [ratio, expected] : {std::pair{0.53f, "53%"}, {0.59f, "59%"}, {1.17f, "117%"}}) {
+        Run(Popup->ShowAdVideoOnBattleEnd(AdRewards::R1, {.Ratio = ratio}, {}));
+        EXPECT_THAT(text(c.ConfirmText1), testing::HasSubstr(fmt::format(" {} ", expected)));
+    }
     EXPECT_FALSE(shown(c.BtnBack)) << "an empty nav title hides the back arrow";
     Run(Popup->ShowAdVideoOnBattleEnd(AdRewards::R3, {.Ratio = 0.5f}, {}));
     EXPECT_EQ(text(c.ConfirmText1), "New level! Watch a video and get 50% more reward!");
