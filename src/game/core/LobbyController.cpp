@@ -54,8 +54,17 @@ Routine LobbyController::startAsync() {
     root.OnLobbyLoaded();
     LoadingController::StartLoading();
 
-    // The way back from a battle does not leave the game's room: a player in the lobby is no one's opponent.
-    if (root.RealtimeClient && root.RealtimeClient->Joined) co_await root.RealtimeClient->LeaveRoom();
+    // The way back from a battle does not leave the game's room: a player in the lobby is no one's opponent. A room
+    // service that no longer answers must not keep the lobby behind the overlay.
+    if (const Handle<RealtimeClient> realtime = root.RealtimeClient; realtime && realtime->Joined) {
+        const RoutineHandle leaving = realtime->StartRoutine(realtime->LeaveRoom());
+        const double since = GetClock().Time();
+        co_await Until{[&] { return leaving.IsDone() || GetClock().Time() - since > RealtimeClient::kPatience; }};
+        if (!leaving.IsDone()) {
+            leaving.Stop();
+            if (realtime) realtime->Disconnect();
+        }
+    }
 
     // Start-up runs on the root object, so that a reconnect from its panel can finish what this one began.
     root.StartRoutine(root.Init());
