@@ -62,9 +62,10 @@ template int Config::Get(const std::string&, int);
 Routine Config::Load(std::string path) {
     const std::string text = ReadFile(Paths::CompiledContent().string() + path);
     for (const std::string_view line : Split(text, '\n')) {
-        const auto pieces = Split(line, '=');
-        if (!line.starts_with('#') && pieces.size() >= 2)
-            Set(std::string(Trim(pieces[0])), std::string(Trim(pieces[1])));
+        // Only the first "=" divides: a value may hold more of them.
+        const size_t equals = line.find('=');
+        if (!line.starts_with('#') && equals != std::string_view::npos)
+            Set(std::string(Trim(line.substr(0, equals))), std::string(Trim(line.substr(equals + 1))));
     }
     co_return;
 }

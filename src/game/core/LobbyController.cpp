@@ -6,6 +6,8 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/FieldTable.h"
 #include "engine/widgets/Widgets.h"
+#include "game/battle/RealtimeClient.h"
+#include "game/battle_ui/BattleScreen.h"
 #include "game/core/GameController.h"
 #include "game/core/LoadingController.h"
 #include "game/ui/FakeProgress.h"
@@ -36,9 +38,33 @@ Routine LobbyController::startAsync() {
     while (!LoadSceneOnStart::IsReady()) co_await NextFrame{};
 
     GameController& root = GameController::Instance();
+    // The battle screen lives on the root object: what the last battle left on it goes.
+    if (const Handle<BattleScreen> battle =
+            root.ScreenManager ? root.ScreenManager->Screens.Battle.As<BattleScreen>() : nullptr) {
+        battle->UpdateState(RoomState::None, PlayerNetworkState::None);
+        battle->Clear();
+        if (battle->IsShowingAd) {
+            // The video plays over the lobby, which is not ready yet: the overlay would hide it.
+            LoadingController::StopLoading();
+            while (battle && battle->IsShowingAd) co_await NextFrame{};
+        }
+    }
+
     if (root.ScreenManager) root.ScreenManager->CloseAll();
     root.OnLobbyLoaded();
     LoadingController::StartLoading();
+
+    // The way back from a battle does not leave the game's room: a player in the lobby is no one's opponent. A room
+    // service that no longer answers must not keep the lobby behind the overlay.
+    if (const Handle<RealtimeClient> realtime = root.RealtimeClient; realtime && realtime->Joined) {
+        const RoutineHandle leaving = realtime->StartRoutine(realtime->LeaveRoom());
+        const double since = GetClock().Time();
+        co_await Until{[&] { return leaving.IsDone() || GetClock().Time() - since > RealtimeClient::kPatience; }};
+        if (!leaving.IsDone()) {
+            leaving.Stop();
+            if (realtime) realtime->Disconnect();
+        }
+    }
 
     // Start-up runs on the root object, so that a reconnect from its panel can finish what this one began.
     root.StartRoutine(root.Init());

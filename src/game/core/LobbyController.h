@@ -14,8 +14,9 @@ class Text;
 }  // namespace widgets
 
 /// The lobby scene's controller. Every arrival in the lobby (the first start, the way back from a battle, the OK of
-/// the connection-lost panel) starts the game up when it is not, then takes the overlay down and shows the lobby
-/// screen. Each frame it keeps the 3D lobby in step with the player: the chest keys, the music, a tap on the chest.
+/// the connection-lost panel) clears the battle screen, waits out a video playing over it, leaves the last battle's
+/// room and starts the game up when it is not, then takes the overlay down and shows the lobby screen. Each frame it
+/// keeps the 3D lobby in step with the player: the chest keys, the music, a tap on the chest.
 class LobbyController : public Component {
 public:
     /// A tap on a collider of the layer "hit" at or below it opens the roulette.

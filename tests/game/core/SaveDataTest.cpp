@@ -1,3 +1,6 @@
+#include "engine/base/Paths.h"
+#include "engine/base/ScopeGuard.h"
+#include "game/core/Config.h"
 #include "game/core/LaunchOptions.h"
 #include "game/core/Profile.h"
 #include "game/core/SaveData.h"
@@ -12,6 +15,8 @@ namespace fs = std::filesystem;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+
+class Reader : public Component {};
 
 class SaveDataTest : public testing::Test {
 protected:
@@ -113,6 +118,27 @@ TEST(ProfileTest, ADamagedDeviceFileStillGivesAnIdThatTravelsInJsonAndStaysTheSa
     EXPECT_EQ(ReadFile(device),
               "\xff\xfe"
               "7a1c\n");
+}
+
+TEST_F(SaveDataTest, TheConfigurationReadsItsTypesAndALineKeepsEveryEqualsSignAfterTheFirst) {
+    EXPECT_FALSE(Config::IsDebug());
+    EXPECT_EQ(Config::RealtimeAppId(), "7c3e90f1-2b6d-4e8a-b1f4-0d6a2c95e7b3");
+    Config::Set("debug", "1");
+    EXPECT_THROW(Config::IsDebug(), Error);
+    Config::Set("debug", "True");
+    EXPECT_TRUE(Config::IsDebug());
+
+    const fs::path file = Paths::CompiledContent() / fmt::format("config-{}.txt", ::getpid());
+    WriteFileAtomically(file, "# round_length=1\r\nround_length = 120\r\nsecret= YWJj==\nnothing\n");
+    const ScopeGuard removed([&file] { fs::remove(file); });
+    const RoutineHandle load = World.Root().CreateChild("loader").AddComponent<Reader>().StartRoutine(
+        Config::Load("/" + file.filename().string()));
+    World.RunFrames();
+    ASSERT_TRUE(load.IsDone());
+    EXPECT_FALSE(load.HasFailed());
+    EXPECT_EQ(Config::RoundLength(), 120);
+    EXPECT_EQ(Config::Get<std::string>("secret"), "YWJj==");
+    EXPECT_EQ(Config::Get<std::string>("nothing", "absent"), "absent");
 }
 
 }  // namespace
