@@ -189,8 +189,8 @@ protected:
     ElevatorCageController& Cage() const { return *Elevator->Cage; }
     float Height() const { return Cage().GetNode().Position().y; }
     bool Holds() const { return Cage().GetNode().Require<net::NetworkView>().IsMine(); }
-    ElevatorFloorController& High() const {
-        return Elevator->GetNode().Find("high")->Require<ElevatorFloorController>();
+    ElevatorFloorController& Floor(std::string_view name) const {
+        return Elevator->GetNode().Find(name)->Require<ElevatorFloorController>();
     }
 
     /// What a peer that drives the cage streams: where it is, and its ride.
@@ -243,7 +243,7 @@ TEST_F(ElevatorRoomTest, APuppetsTouchIsLeftToItsOwnClient) {
     puppet.AddComponent<FakeAvatar>().Main = false;
     auto& body = puppet.AddComponent<physics::BoxCollider>();
     Cage().OnTriggerEnter(body);
-    High().OnTriggerEnter(body);
+    Floor("high").OnTriggerEnter(body);
     EXPECT_FALSE(Cage().IsInMotion());
     Cage().OnTriggerEnter(Avatar->GetNode().AddComponent<physics::BoxCollider>());
     EXPECT_TRUE(Cage().IsInMotion());
@@ -270,7 +270,7 @@ TEST_F(ElevatorRoomTest, TheMasterDrivesARideWhoseDriverLeftToItsGoalOrEndsItWhe
         ASSERT_TRUE(PumpUntil([&] { return Witness->HasHeard("SetInMotionRPC 1"); }));
 
         // The cage may be called again; the next pass starts from the bottom.
-        Elevator->OnFloorTriggered(*Avatar, Elevator->GetNode().Find("low")->Require<ElevatorFloorController>());
+        Elevator->OnFloorTriggered(*Avatar, Floor("low"));
         ASSERT_TRUE(PumpUntil([&] { return !Cage().IsInMotion(); }));
     }
 }
@@ -287,7 +287,7 @@ TEST_F(ElevatorRoomTest, OfTwoWhoStartARideAtOnceTheOneWhoseClaimComesLastDrives
     // This client claims first, and gives way to the peer's later claim: it stops driving and announces no end.
     ASSERT_TRUE(PumpUntil([&] { return std::ranges::count(Witness->Heard, "SetInMotionRPC 1") == 2; }));
     Witness->Heard.clear();
-    Elevator->OnFloorTriggered(*Avatar, Elevator->GetNode().Find("low")->Require<ElevatorFloorController>());
+    Elevator->OnFloorTriggered(*Avatar, Floor("low"));
     ASSERT_TRUE(PumpUntil([&] { return Witness->HasHeard("SetInMotionRPC 1") && Height() < 3.9f; }));
     Witness->Heard.clear();
     Rider->TakeView(500);
