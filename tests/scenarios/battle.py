@@ -70,7 +70,14 @@ class Client:
                                          stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self._log, text=True)
 
     def run(self, command):
+        self.send(command)
+        return self.answer(command)
+
+    def send(self, command):
+        """Half of run: several clients can be given their commands before any of them answers."""
         print(command, file=self._process.stdin, flush=True)
+
+    def answer(self, command):
         answer = json.loads(self._process.stdout.readline())
         if not answer.get("ok"):
             raise AssertionError(f"{self.name}: {command}: {answer.get('error')}\n{self.log_tail()}")

@@ -13,8 +13,13 @@ from battle import BattleHost, errors, got_reward, in_round, records
 VICTORY_POINTS = 200
 POINT_ROUND_SECONDS = 150
 FLAG_ROUND_SECONDS = 90
-# The middle of Gull Harbour's square, on the ground and far from both flag bases.
+# The middle of Gull Harbour's square, on the ground and far from both flag bases (at x = -37.5 and 37.5, z = -1).
 SQUARE = "0 0.1 -2"
+
+
+def on_square(position):
+    x, _, z = position
+    return abs(x) + abs(z + 2) < 1.5
 
 
 def warmed_up(state):
@@ -124,18 +129,23 @@ class Objectives(unittest.TestCase):
                 return lambda s: (objective(s, "flags", index)["state"], objective(s, "flags", index)["carrier"]) == (
                     status, carrier)
 
+            def carried_on_square(index, carrier):
+                # The carrier and the flag, as this client sees them; the master drops a flag where it last saw its
+                # carrier, so a carrier who dies or leaves before the others have seen the move drops it elsewhere.
+                return lambda s: (on_square(objective(s, "flags", index)["position"])
+                                  and on_square(next(p["position"] for p in s["players"] if p["actor"] == carrier)))
+
             # B takes team 1's flag and runs to the square with it.
             b.run("objective goto flag 0")
             self.agree(clients, flag(0, "Player", actor_b), "B's take")
             b.run(f"place {SQUARE}")
-            self.agree(clients, lambda s: abs(objective(s, "flags", 0)["position"][2] + 2) < 1.5, "the flag on B's back")
+            self.agree(clients, carried_on_square(0, actor_b), "the flag on B's back")
 
             # C kills B: the flag drops where B fell, and C, of the flag's team, returns it.
             b.run(f"battle die {actor_c}")
             dropped = self.agree(clients, flag(0, "Dropped"), "the drop")
             for state in dropped:
-                x, _, z = objective(state, "flags", 0)["position"]
-                self.assertLess(abs(x) + abs(z + 2), 3, state["flags"])
+                self.assertTrue(on_square(objective(state, "flags", 0)["position"]), state["flags"])
             c.run(f"place {SQUARE}")
             self.agree(clients, flag(0, "Base"), "C's return")
             c.until(lambda s: records(s)[actor_c][2] == 50, what="the return's score")
@@ -159,20 +169,15 @@ class Objectives(unittest.TestCase):
             c.run("objective goto flag 1")
             self.agree([b, c, d], flag(1, "Player", actor_c), "C's take")
             c.run(f"place {SQUARE}")
-            # Everyone sees C on the square before C goes: a flag dropped where the master last saw its carrier, on
-            # the pedestal beside B, would go home at B's touch at once.
-            self.agree([b, c, d], lambda s: abs(objective(s, "flags", 1)["position"][2] + 2) < 1.5,
-                       "the flag on C's back")
+            self.agree([b, c, d], carried_on_square(1, actor_c), "the flag on C's back")
             c.close()
-            # The leaver's flag is freed. It should lie on the square for D to return, but now and then it is home
-            # at once instead (under investigation); either way nobody carries it and the round goes on.
-            released = self.agree([b, d], lambda s: objective(s, "flags", 1)["carrier"] == 0, "the leaver's flag freed")
-            if objective(released[0], "flags", 1)["state"] == "Dropped":
-                d.run(f"place {SQUARE}")
-                self.agree([b, d], flag(1, "Base"), "D's return")
-                d.until(lambda s: records(s)[actor_d][2] == 50, what="D's return score")
-            else:
-                print("the leaver's flag went home without a drop", flush=True)
+            # The leaver's flag lies where C stood, and D, of the flag's team, returns it.
+            released = self.agree([b, d], flag(1, "Dropped"), "the leaver's flag dropped")
+            for state in released:
+                self.assertTrue(on_square(objective(state, "flags", 1)["position"]), state["flags"])
+            d.run(f"place {SQUARE}")
+            self.agree([b, d], flag(1, "Base"), "D's return")
+            d.until(lambda s: records(s)[actor_d][2] == 50, what="D's return score")
 
             ends = self.finish([b, d])
             self.assertEqual(team_points(ends[0]), {1: 0, 2: 1})

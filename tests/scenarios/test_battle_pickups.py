@@ -1,5 +1,6 @@
-"""The arena's objects across separate clients: an elevator ride that another client sees, and a pickup that comes
-back after its time even when the master who took it away has left."""
+"""The arena's objects across separate clients: an elevator ride that another client sees, a cage that a late joiner
+sees where it is, two calls at once that make one ride, and a pickup that comes back after its time even when the
+master who took it away has left."""
 
 import sys
 import time
@@ -11,6 +12,9 @@ from battle import BattleHost, errors, in_round
 CAGE = (-15, 0.05, 10.75)
 DOOR = (-15, 0, 7.6)
 LANDING = (-15, 4.5, 13.6)
+# Inside the cage when it is up, and in the call zone before the lower door.
+CAGE_UP = (-15, 4.55, 10.75)
+CALL_DOWN = (-15, 0, 8.8)
 # A medkit on the furnace row, and a spot north of it in the open.
 MEDKIT = (-12.5, 0, -11.5)
 NEAR_MEDKIT = (-12.5, 0, -8.5)
@@ -62,6 +66,26 @@ class BattlePickups(unittest.TestCase):
             on_catwalk = b.until(lambda s: abs(position_of(s, actor_a)[1] - 4.5) < 0.1
                                  and position_of(s, actor_a)[2] > 12.5, seconds=10, what="a on the catwalk")
             self.assertFalse(cage(on_catwalk)["moving"])
+
+            # c joins late and sees the cage up, where a left it.
+            c = host.client("c")
+            c.run("battle start Team foundry")
+            c.until(in_round, seconds=90, what="c's round")
+            up = lambda s: not cage(s)["moving"] and abs(cage(s)["position"][1] - 4.5) < 0.05
+            self.assertEqual(cage(c.until(up, seconds=20, what="the cage up for c"))["owner"], actor_a)
+
+            # a steps into the cage up top as b calls it from below: one client drives the one ride down, and
+            # everybody sees a come down with it.
+            a.send(f"place {point(CAGE_UP)}")
+            b.send(f"place {point(CALL_DOWN)}")
+            a.answer("place"), b.answer("place")
+            down = lambda s: not cage(s)["moving"] and abs(cage(s)["position"][1]) < 0.1
+            ends = [client.until(down, seconds=20, what="the cage down") for client in (a, b, c)]
+            self.assertEqual(sum(cage(state)["driven"] for state in ends), 2)  # a's first ride, and this one
+            self.assertEqual(len({cage(state)["owner"] for state in ends}), 1)
+            for client in (b, c):
+                client.until(lambda s: position_of(s, actor_a)[1] < 0.2, seconds=10, what="a down with the cage")
+            c.close()
 
             # b, hurt, takes the medkit; the master takes it away for everybody.
             b.run(f"place {point(NEAR_MEDKIT)}")

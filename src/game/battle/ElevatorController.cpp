@@ -4,7 +4,6 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/FieldTable.h"
-#include "engine/scene/NodeTweens.h"
 #include "engine/scene/World.h"
 #include "game/avatar/BasePlayerController.h"
 #include "game/core/AudioManager.h"
@@ -15,12 +14,13 @@ namespace tarnwick {
 TARNWICK_COMPONENT(ElevatorController);
 TARNWICK_COMPONENT(ElevatorCageController);
 TARNWICK_COMPONENT(ElevatorFloorController);
-// The rider takes the cage's view before it speaks, so only the view's owner is heard.
+// The driver takes the cage's view before it speaks, so only the view's holder is heard.
 TARNWICK_REMOTE_CALL(ElevatorCageController, SetInMotionRPC, Owner);
 
 namespace {
 
-/// The avatar, local or a puppet, whose own node carries the collider.
+/// The avatar, local or a puppet, whose own node carries the collider. Only this client's own avatar calls the cage:
+/// a puppet's touch is its own client's to report, or every client that sees it would drive the ride.
 BasePlayerController* AvatarOf(physics::Collider& collider) {
     return collider.GetNode().GetComponent<BasePlayerController>().Get();
 }
@@ -71,6 +71,8 @@ void ElevatorController::OnFloorTriggered(BasePlayerController& /*avatar*/, Elev
 void ElevatorCageController::Describe(FieldTable& fields) {
     fields("StartClip", StartClip);
     fields("StopClip", StopClip);
+    fields("Hum", Hum);
+    fields("HumVolume", HumVolume);
     fields("SoundDistance", SoundDistance);
 }
 
@@ -92,37 +94,70 @@ void ElevatorCageController::Move(Vector3 target, float speed) {
     const float rise = std::abs(GetNode().Position().y - target.y);
     if (rise < kSameHeight) return;
     _networkView->Call("SetInMotionRPC", net::Target::All, true);
-    StartRoutine(ride(target, rise / speed));
+    _target = target;
+    _speed = speed;
 }
 
-Routine ElevatorCageController::ride(Vector3 target, float seconds) {
-    co_await TweenPosition(GetNode(), target, seconds).SetEase(Ease::Linear);
+void ElevatorCageController::SetInMotionRPC(bool inMotion, const net::MemberPtr& /*sender*/) {
+    _hasHeardCall = true;
+    // A ride that begins here goes where its driver's state says. One that this client began too, at the same
+    // moment, keeps its goal: whoever holds the cage in the end drives it there.
+    if (inMotion && !_inMotion) _target.reset();
+    SetMotion(inMotion);
+}
+
+void ElevatorCageController::SetMotion(bool inMotion) {
+    if (inMotion == _inMotion) return;
+    _inMotion = inMotion;
+    // Everybody hears the ride begin, go on and end, wherever the cage is seen.
+    sound(inMotion ? StartClip : StopClip);
+    if (!Hum) return;
+    if (inMotion && AudioManager::SfxEnabled()) {
+        MyExtensions::SetAudioSource(Hum, SoundDistance, true)->Volume = HumVolume * AudioManager::Volume();
+        Hum->Play();
+    } else {
+        Hum->Stop();
+    }
+}
+
+void ElevatorCageController::EndRide() {
+    ++_ridesDriven;
     _networkView->Call("SetInMotionRPC", net::Target::All, false);
 }
 
-void ElevatorCageController::SetInMotionRPC(bool inMotion, const net::MemberPtr& sender) {
-    // Everybody hears the ride begin and end, wherever the cage is seen.
-    if (inMotion != _inMotion) sound(inMotion ? StartClip : StopClip);
-    _inMotion = inMotion;
-    _moverActor = inMotion && sender ? sender->ActorNumber : 0;
+void ElevatorCageController::OnUpdate() {
+    if (!_inMotion || !_networkView->IsMine()) return;
+    // A ride whose goal never reached this client, which holds the cage now that its driver has left, ends where the
+    // cage stands; the cage may be called again.
+    if (!_target || _speed <= 0) return EndRide();
+    const Vector3 next = MoveTowards(GetNode().Position(), *_target, _speed * GetWorld().GetClock().DeltaTime());
+    GetNode().SetPosition(next);
+    if (next == *_target) EndRide();
 }
 
-void ElevatorCageController::OnUpdate() {
-    // A rider who left the room in the middle of a ride never says that it is over: the cage stays where the last
-    // state put it, and may be called again.
-    if (!_inMotion || _moverActor == 0) return;
-    const net::Room* room = GetWorld().Get<net::RoomNetwork>().CurrentRoom();
-    if (room && !room->FindMember(_moverActor)) SetInMotionRPC(false, nullptr);
+void ElevatorCageController::Serialize(net::Stream& stream) {
+    bool inMotion = _inMotion;
+    Vector3 target = _target.value_or(GetNode().Position());
+    float speed = _speed;
+    stream(inMotion, target, speed);
+    if (stream.IsWriting()) return;
+    if (inMotion) {
+        _target = target;
+        _speed = speed;
+    }
+    // The calls reach every member reliably and in order, where a state may come after a later call. Until this
+    // client has heard one, it learns from the stream whether the cage moves.
+    if (!_hasHeardCall) SetMotion(inMotion);
 }
 
 void ElevatorCageController::OnTriggerEnter(physics::Collider& other) {
     BasePlayerController* avatar = AvatarOf(other);
-    if (avatar && Elevator) Elevator->OnCageTriggered(*avatar);
+    if (avatar && avatar->IsMain() && Elevator) Elevator->OnCageTriggered(*avatar);
 }
 
 void ElevatorFloorController::OnTriggerEnter(physics::Collider& other) {
     BasePlayerController* avatar = AvatarOf(other);
-    if (avatar && Elevator) Elevator->OnFloorTriggered(*avatar, *this);
+    if (avatar && avatar->IsMain() && Elevator) Elevator->OnFloorTriggered(*avatar, *this);
 }
 
 }  // namespace tarnwick

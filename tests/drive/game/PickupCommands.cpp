@@ -98,6 +98,7 @@ DRIVER_STATE(Arena) {
         elevators.push_back({{"view", view.ViewId()},
                              {"position", Point(cage->GetNode().Position())},
                              {"moving", cage->IsInMotion()},
+                             {"driven", cage->RidesDriven()},
                              {"owner", view.OwnerActor()}});
     }
     state["elevators"] = elevators;
