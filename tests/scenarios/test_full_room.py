@@ -6,7 +6,7 @@ import math
 import sys
 import unittest
 
-from battle import BattleHost, errors, got_reward, in_round, records, run_all, until_all
+from battle import BattleHost, got_reward, in_round, records, run_all, until_all
 
 PLAYERS = 20
 ROUND_SECONDS = 50
@@ -156,7 +156,7 @@ class FullRoom(unittest.TestCase):
                 self.assertEqual(account.get("TotalBattles"), 1, client.name)
                 self.assertEqual(account["Money1"], state["account"]["money"], client.name)
                 self.assertEqual(state["account"]["battles"], 1, client.name)
-                self.assertEqual(errors(state), [], client.name)
+                self.assertEqual(state["errors"], [], client.name)
             for client in clients:
                 client.close()
                 self.assertEqual(client.exit_code, 0, client.name)
