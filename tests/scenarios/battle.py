@@ -70,9 +70,10 @@ class BattleHost:
         return json.loads(data) if isinstance(data, str) and data[:1] in "{[" else data
 
     def seated(self):
-        """Mode to the number of players that the host has seated in rooms of that mode."""
+        """Mode to the rooms that the host keeps for it and the players whom it has seated in them."""
         counts = self.api("battle/rooms_state").get("State", {})
-        return {mode: count.get("PlayersCount", 0) for mode, count in counts.items() if count.get("RoomsCount")}
+        return {mode: (count.get("RoomsCount"), count.get("PlayersCount", 0))
+                for mode, count in counts.items() if count.get("RoomsCount")}
 
     def close(self):
         for client in self._clients:

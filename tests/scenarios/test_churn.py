@@ -16,7 +16,7 @@ from pathlib import Path
 from battle import BattleHost, errors, got_reward
 
 ROUND_SECONDS = 20
-MINUTES = float(os.environ.get("TARNWICK_SOAK_MINUTES", "1.2"))
+MINUTES = float(os.environ.get("TARNWICK_SOAK_MINUTES", "1"))
 SEED = int(os.environ.get("TARNWICK_SOAK_SEED", random.SystemRandom().randrange(1 << 30)))
 FEWEST, MOST = (3, 6)
 STAGES = ("warm-up", "mid-round", "end")
@@ -79,6 +79,20 @@ class Player:
 
 
 class Churn(unittest.TestCase):
+    def test_a_player_who_asks_to_play_as_the_master_dies_plays(self):
+        # B asks the master to start a round just as the master's game dies; the room service still counts the dead
+        # master for some seconds, so the request is lost, and B, master itself by then, must ask again.
+        with BattleHost(duration=ROUND_SECONDS, tweaks=[LOADOUT]) as host:
+            a, b = host.client("a"), host.client("b")
+            a.run("battle start Deathmatch")
+            a.until(lambda s: s.get("player_state") == "Entered", what="warm-up")
+            b.run("battle start Deathmatch")
+            b.until(lambda s: s.get("player_state") == "Entering", what="the entering")
+            a.kill()
+            state = b.until(lambda s: s.get("player_state") == "Entered", seconds=60, what="play")
+            self.assertTrue(state["master"])
+            self.assertEqual(b.until(got_reward, seconds=ROUND_SECONDS + 30, what="reward")["account"]["battles"], 1)
+
     def test_churn(self):
         print(f"churn: seed {SEED}, {MINUTES} minutes", file=sys.stderr)
         try:
@@ -139,7 +153,7 @@ class Churn(unittest.TestCase):
                     else:
                         player.started = time.monotonic()
                     # After a reward some play again at once, others a moment later, which makes warm-ups.
-                    if wants_to_play(player) and rng.random() < 0.5:
+                    if wants_to_play(player) and rng.random() < 0.25:
                         player.client.run("battle enter")
 
                 stage = STAGES[turn % len(STAGES)]

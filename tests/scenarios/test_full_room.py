@@ -75,7 +75,7 @@ class FullRoom(unittest.TestCase):
             states = until_all(clients, full, seconds=120, what="round of twenty")
             self.assertEqual(len({s["actor"] for s in states}), PLAYERS)
             self.assertEqual(sum(s["master"] for s in states), 1)
-            self.assertEqual(host.seated(), {mode: PLAYERS})
+            self.assertEqual(host.seated(), {mode: (1, PLAYERS)})
             if team_mode:
                 sides = [own_record(s)["team"] for s in states]
                 self.assertEqual(sorted(sides.count(team) for team in (1, 2)), [PLAYERS // 2, PLAYERS // 2])
@@ -86,7 +86,7 @@ class FullRoom(unittest.TestCase):
             alone = extra.until(lambda s: s.get("player_state") == "Entered", what="a room of its own")
             self.assertEqual(len(alone["players"]), 1)
             self.assertTrue(alone["master"])
-            self.assertEqual(host.seated(), {mode: PLAYERS + 1})
+            self.assertEqual(host.seated(), {mode: (2, PLAYERS + 1)})
             extra.close()
 
             # Two by two on the lanes, everyone walks and shoots at its partner by its own input until the end. A player
