@@ -61,8 +61,8 @@ class BattleHost:
                                    payload=payload)["Token"]
         if endpoint != "player/auth":
             query["token"] = self._token
-        url = f"http://127.0.0.1:{self.port}/server/api/{endpoint}?{urllib.parse.urlencode(query, quote_via=urllib.parse.quote)}"
-        with urllib.request.urlopen(url, timeout=30) as reply:
+        text = urllib.parse.urlencode(query, quote_via=urllib.parse.quote)
+        with urllib.request.urlopen(f"http://127.0.0.1:{self.port}/server/api/{endpoint}?{text}", timeout=30) as reply:
             envelope = json.loads(reply.read())
         if envelope.get("Code") != "OK":
             raise AssertionError(f"{endpoint}: {envelope}")
