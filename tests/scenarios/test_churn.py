@@ -60,21 +60,25 @@ class Player:
         self.rounds = set()
         self.rewards = set()
         self.battles = None
+        self.playing = None
         self.started = self.joined = time.monotonic()
 
     def look(self):
+        before = self.state.get("player_state")
         self.state = self.client.state()
         if self.state.get("player_state") != "Joined":
             self.joined = time.monotonic()
         if "account" in self.state:
             battles = self.state["account"]["battles"]
-            self.battles = self.battles or (battles, battles)
-            self.battles = (self.battles[0], battles)
-        start = self.state.get("round_start", 0)
+            self.battles = (self.battles[0] if self.battles else battles, battles)
+        room, start = self.state.get("room"), self.state.get("round_start", 0)
         if start > 0 and self.state.get("room_state") in ("StartingRound", "RoundActive", "PostRound"):
-            self.rounds.add((self.state["room"], start))
-        if got_reward(self.state) and start > 0:
-            self.rewards.add((self.state["room"], start, self.state["result"]["exp_change"] > 0))
+            self.rounds.add((room, start))
+            if self.state.get("player_state") in ("Entered", "RoundEndWaiting", "RoundEnd", "WaitingForReward"):
+                self.playing = (room, start)
+        # A reward is that of the round last played: the next round's start may show before the reward goes.
+        if got_reward(self.state) and before != "GotReward" and self.playing:
+            self.rewards.add((*self.playing, self.state["result"]["exp_change"] > 0))
         return self.state
 
 
