@@ -78,7 +78,7 @@ class BattlePickups(unittest.TestCase):
             # everybody sees a come down with it.
             a.send(f"place {point(CAGE_UP)}")
             b.send(f"place {point(CALL_DOWN)}")
-            a.answer("place"), b.answer("place")
+            a.answer(), b.answer()
             down = lambda s: not cage(s)["moving"] and abs(cage(s)["position"][1]) < 0.1
             ends = [client.until(down, seconds=20, what="the cage down") for client in (a, b, c)]
             self.assertEqual(sum(cage(state)["driven"] for state in ends), 2)  # a's first ride, and this one

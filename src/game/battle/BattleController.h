@@ -160,6 +160,8 @@ public:
     void SetTeamProp(BattleTeamsModel& value);
     void SetRoomOpened(bool value);
     bool IsMaster() const;
+    /// The actor number of the room's master; 0 outside a room.
+    int MasterActor() const;
     /// The local member; null outside a room.
     net::MemberPtr LocalPlayer() const;
     /// Scales, fades and moves the touch controls as the player laid them out in the settings; the set-up's first

@@ -58,19 +58,42 @@ Routine BattleController::enterBattleAsync() {
     const RoomState awaited = _roomState == RoomState::PostRound || _roomState == RoomState::NoRoundsYet
                                   ? RoomState::PreWarm
                                   : RoomState::RoundActive;
+    // A master that leaves before it has answered takes the request with it, and its successor, which may be this
+    // client, never hears of it: whoever is master next is asked again.
+    int askedMaster = MasterActor();
+    const auto masterChanged = [this, &askedMaster] {
+        const int master = MasterActor();
+        return master != 0 && std::exchange(askedMaster, master) != master;
+    };
     _networkView->Call("StartBattleAndEnterRpc", net::Target::Master);
     if (_state == PlayerNetworkState::Entered) co_return;
     // The room may pass through the new warm-up between two of our reads of it, straight into the next round.
-    co_await Until{[this, awaited] {
-        return _roomState == awaited || (awaited == RoomState::PreWarm && (_roomState == RoomState::PreWarmJoined ||
-                                                                           _roomState == RoomState::RoundActive));
+    co_await Until{[this, awaited, &masterChanged] {
+        if (_roomState == awaited || (awaited == RoomState::PreWarm && (_roomState == RoomState::PreWarmJoined ||
+                                                                        _roomState == RoomState::RoundActive))) {
+            return true;
+        }
+        if (masterChanged()) _networkView->Call("StartBattleAndEnterRpc", net::Target::Master);
+        return false;
     }};
     _viewId = GetWorld().Get<net::RoomNetwork>().AllocateViewId();
     const auto& character = GameController::Instance().Character;
-    _networkView->Call("PlayerEnteredRPC", net::Target::All, _viewId, character->Inventory.EquippedSkinAsset(),
-                       character->Name);
+    const std::string skin = character->Inventory.EquippedSkinAsset();
+    _networkView->Call("PlayerEnteredRPC", net::Target::All, _viewId, skin, character->Name);
     if (Config::IsDebug()) Log::Info("Entered");
     if (ModeInfo.Mode == BattleMode::Duel && Seams.DuelSetItems) Seams.DuelSetItems();
+    // The same for the spawn that answers the entry: a new master spawns those that announce themselves again.
+    askedMaster = MasterActor();
+    co_await Until{[this, &masterChanged, &skin, &character] {
+        if (_state != PlayerNetworkState::Entering) return true;
+        if (masterChanged()) _networkView->Call("PlayerEnteredRPC", net::Target::All, _viewId, skin, character->Name);
+        return false;
+    }};
+}
+
+int BattleController::MasterActor() const {
+    const net::Room* room = GetWorld().Get<net::RoomNetwork>().CurrentRoom();
+    return room ? room->MasterActor() : 0;
 }
 
 void BattleController::PlayerEnteredRPC(int viewID, std::string skinAssetName, std::string userName,

@@ -82,6 +82,9 @@ DRIVER_COMMAND(battle) {
         battle.PlayerModel->UpdateIteration();
     } else if (verb == "end") {
         battle._debugRequestRoundEnd();
+    } else if (verb == "exit") {
+        // What the leave buttons of the battle screen do.
+        battle.ExitBattle();
     } else if (verb == "call") {
         // What a peer could send on the battle's view: numbers go as ints, anything else as text.
         const std::string name = arguments.Word();
@@ -96,7 +99,7 @@ DRIVER_COMMAND(battle) {
         }
         driver.GetWorld().Get<net::RoomNetwork>().Call(BattleController::kViewId, name, net::Target::All, values);
     } else {
-        throw Error("battle start|enter|kill|die|respawn|end|call");
+        throw Error("battle start|enter|kill|die|respawn|end|exit|call");
     }
     return {};
 }
@@ -121,6 +124,8 @@ DRIVER_STATE(Battle) {
     state["player_state"] = EnumName(battle.State());
     state["master"] = network.IsMaster();
     state["time_left"] = battle.TimeLeft;
+    state["room"] = BattleController::RoomId;
+    state["round_start"] = battle.RoomStart();
     if (battle.PlayerModel) state["actor"] = battle.PlayerModel->ActorId;
     Json players = Json::array();
     for (const auto& [actor, model] : battle.PlayerModels) {
