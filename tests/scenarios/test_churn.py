@@ -2,8 +2,8 @@
 and are killed, the master among them, in the warm-up, in mid-round and at the round's end. No client crashes or
 stalls, nobody is paid twice for a round, and once everyone has gone the host's rooms are empty.
 
-The check runs a short soak with a new seed each time; TARNWICK_SOAK_MINUTES=15 runs a long one, and
-TARNWICK_SOAK_SEED=N repeats the run of a seed. A failure names its seed."""
+The check runs a short soak with one fixed seed, so that its runs differ only by timing; TARNWICK_SOAK_MINUTES=15 runs
+a long one with a new seed, and TARNWICK_SOAK_SEED=N repeats the run of a seed. A failure names its seed."""
 
 import os
 import random
@@ -17,7 +17,8 @@ from battle import BattleHost, errors, got_reward
 
 ROUND_SECONDS = 20
 MINUTES = float(os.environ.get("TARNWICK_SOAK_MINUTES", "1"))
-SEED = int(os.environ.get("TARNWICK_SOAK_SEED", random.SystemRandom().randrange(1 << 30)))
+SEED = int(os.environ.get("TARNWICK_SOAK_SEED",
+                          20261229 if MINUTES <= 1 else random.SystemRandom().randrange(1 << 30)))
 FEWEST, MOST = (3, 6)
 STAGES = ("warm-up", "mid-round", "end")
 LOADOUT = 'rules.start.items={"skin_vesko": 1, "av_1": 1}'
