@@ -115,7 +115,9 @@ bool PlayerCamera::updateGrab() {
         if (overControl) return false;
         _stopped = false;
     } else if (_stopped) {
-        return false;
+        // A capturing button may have taken the cursor back meanwhile.
+        if (isMobile || !device.IsCursorCaptured) return false;
+        _stopped = false;
     }
     if (!isMobile) device.IsCursorCaptured = true;
     if (!isMobile && input.WasPressed(input::Key::Escape)) {

@@ -13,6 +13,7 @@
 #include "game/core/LoadingController.h"
 #include "game/core/MyExtensions.h"
 #include "game/ui/ScreenManager.h"
+#include "game/ui/widgets/PointerComponents.h"
 
 namespace tarnwick {
 
@@ -97,6 +98,7 @@ bool BattleController::IsFromMaster(const net::MemberPtr& sender, std::string_vi
 Routine BattleController::setUp() {
     Instance = Handle<BattleController>(*this);
     GameController& game = GameController::Instance();
+    LockCursorPointerDown::Disabled = GameController::IsMobile();
     ApplyControlsLayout();
     PlayerModels.clear();
     SetState(PlayerNetworkState::Joining);

@@ -1,5 +1,7 @@
 #include "game/battle_ui/TouchControls.h"
 
+#include <array>
+
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/FieldTable.h"
@@ -14,6 +16,15 @@ TARNWICK_COMPONENT(TouchHold);
 TARNWICK_COMPONENT(TouchToggle);
 TARNWICK_COMPONENT(TintColorOnTouch);
 
+namespace {
+
+std::string_view PhaseName(input::TouchPhase phase) {
+    static constexpr std::array<std::string_view, 5> kNames = {"Began", "Moved", "Stationary", "Ended", "Canceled"};
+    return kNames[static_cast<size_t>(phase)];
+}
+
+}  // namespace
+
 bool IsFingerDown(World& world, int fingerId) {
     for (const input::Touch& touch : world.Get<input::Input>().Touches()) {
         if (touch.FingerId == fingerId) return true;
@@ -21,8 +32,9 @@ bool IsFingerDown(World& world, int fingerId) {
     return false;
 }
 
-void TouchController::OnEnable() {
-    if (!Instance) Instance = this;
+void TouchController::OnCreate() {
+    // The last one switched on wins.
+    Instance = this;
 }
 
 void TouchController::UpdateGraphicRaycasters() {
@@ -126,7 +138,7 @@ void TouchToggle::OnTouch(int pointerId) {
     const std::vector<input::Touch>& touches = GetWorld().Get<input::Input>().Touches();
     const auto touch = std::ranges::find(touches, pointerId, &input::Touch::FingerId);
     if (touch == touches.end()) return;
-    if (DebugTouch) Log::Warning("TOUCH: {}", static_cast<int>(touch->Phase));
+    Log::Warning("TOUCH: {}", PhaseName(touch->Phase));
     _pointerId = pointerId;
     OnHold(true);
     _touch = true;

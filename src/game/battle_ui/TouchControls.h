@@ -33,7 +33,7 @@ protected:
 /// every layer of the UI, and the touch components on the nodes it hits are told. Several fingers act at once.
 class TouchController : public Component {
 public:
-    /// The last one that was switched on.
+    /// The last one that was first switched on.
     static inline Handle<TouchController> Instance;
     static constexpr double kRefreshSeconds = 1;
 
@@ -43,7 +43,7 @@ public:
     int RefreshCount() const { return _refreshes; }
 
 protected:
-    void OnEnable() override;
+    void OnCreate() override;
     void OnUpdate() override;
 
 private:

@@ -5,6 +5,7 @@
 
 #include "engine/base/Error.h"
 #include "engine/base/Log.h"
+#include "engine/base/Text.h"
 #include "engine/input/Input.h"
 #include "engine/scene/FieldTable.h"
 #include "engine/widgets/UiSystem.h"
@@ -38,11 +39,9 @@ constexpr std::string_view kNotListed = "rate";
 constexpr auto kLeftBracket = static_cast<input::Key>(47);
 constexpr auto kRightBracket = static_cast<input::Key>(48);
 
+/// Latin, Greek and Cyrillic letters, so that a name is found in any case in every language that has one.
 std::string Lowered(std::string_view text) {
-    // Names are in any script: only ASCII letters change, which is enough to find a weapon by a part of its name.
-    std::string lowered(text);
-    for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lowered;
+    return ToLower(text);
 }
 
 const ItemWeaponPtr& SingleWeapon(const std::string& id) {

@@ -290,7 +290,7 @@ void WeaponTestController::OnUpdate() {
     if (WeaponCamerasHolder) WeaponCamerasHolder->SetActive(EyeCameraActive);
 
     const double now = GetClock().Time();
-    const bool isHeld = ShootButton && ShootButton->State() == widgets::ControlState::Pressed;
+    const bool isHeld = ShootButton && ShootButton->Down();
     if (isHeld && now - lastShot > ShootDelay) {
         AnimatorSetTrigger("shoot");
         lastShot = now;

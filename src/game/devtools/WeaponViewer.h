@@ -6,6 +6,7 @@
 #include "engine/assets/Bundle.h"
 #include "engine/scene/Template.h"
 #include "game/devtools/DevWidgets.h"
+#include "game/ui/widgets/PointerComponents.h"
 
 namespace tarnwick {
 
@@ -54,8 +55,8 @@ public:
     Handle<Node> Aim;
     Handle<Node> CameraControl;
     TemplateRef ShootEffect;
-    /// Fires while it is held down.
-    Handle<widgets::Button> ShootButton;
+    /// Fires while it is held down, also once the pointer has slid off it.
+    Handle<HeldDown> ShootButton;
     /// Seconds between shots.
     float ShootDelay = 0.5f;
     float ShootEffectScale = 1;

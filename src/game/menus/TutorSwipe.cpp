@@ -8,7 +8,7 @@ TARNWICK_COMPONENT(SwipeController);
 
 DraggedDirection SwipeController::DirectionOf(Vector2 offset) {
     if (std::abs(offset.x) > std::abs(offset.y)) return offset.x > 0 ? DraggedDirection::Right : DraggedDirection::Left;
-    return offset.y >= 0 ? DraggedDirection::Up : DraggedDirection::Down;
+    return offset.y > 0 ? DraggedDirection::Up : DraggedDirection::Down;
 }
 
 void SwipeController::OnPointerDown(const widgets::PointerEvent& event) {

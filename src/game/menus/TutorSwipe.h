@@ -16,7 +16,7 @@ public:
     Event<Vector3> OnSwipe;
     Event<DraggedDirection> OnSwipeEnd;
 
-    /// The direction of an offset: along the axis in which it is longer, up and right on a tie.
+    /// The direction of an offset: along the axis in which it is longer, vertical on a tie; no movement is Down.
     static DraggedDirection DirectionOf(Vector2 offset);
 
     void OnPointerDown(const widgets::PointerEvent& event) override;

@@ -83,8 +83,12 @@ void ScreenManager::CloseAll() {
 }
 
 void ScreenManager::OnUpdate() {
-    if (GetWorld().Get<input::Input>().WasPressed(input::Key::Escape)) OnBackPressed();
+    if (GetWorld().Get<input::Input>().WasPressed(input::Key::Escape) && !_wasCursorCaptured) OnBackPressed();
     UpdateBlur();
+}
+
+void ScreenManager::OnLateUpdate() {
+    _wasCursorCaptured = GetWorld().Get<input::Device>().IsCursorCaptured;
 }
 
 void ScreenManager::OnBackPressed() {

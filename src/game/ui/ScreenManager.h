@@ -70,6 +70,7 @@ protected:
     void Describe(FieldTable& fields) override;
     void OnBind() override;
     void OnUpdate() override;
+    void OnLateUpdate() override;
 
 private:
     void OnBackPressed();
@@ -80,6 +81,9 @@ private:
     /// Game time of the last back press that found nothing to close. None before the first, so that a first press
     /// always asks, also in the first seconds of the game.
     double _closeRequest = -std::numeric_limits<double>::infinity();
+    /// Whether the mouse cursor was held at the end of the last frame: on a desktop, the Escape that lets it go is
+    /// no back press, or freeing it twice in a battle would quit the game.
+    bool _wasCursorCaptured = false;
     /// What UpdateBlur last did, and to which camera.
     std::optional<bool> _blurs;
     Handle<render::Camera> _blurred;

@@ -156,5 +156,36 @@ TEST_F(JoystickZoneTest, APressBesideASecondFingerOfTheSameFrameIsIgnored) {
     EXPECT_FALSE(ui->Get("zone/stick").IsActive());
 }
 
+TEST_F(JoystickZoneTest, ASecondFingerTakesTheStickOverAndOnlyItsLiftHidesIt) {
+    const Vector2 centre = CenterOf(ui->Get("zone"));
+    Node& stick = ui->Get("zone/stick");
+    world.Drive(fmt::format("touch 1 down {} {}", centre.x - 100, centre.y));
+    world.RunFrames();
+    world.Drive(fmt::format("touch 2 down {} {}", centre.x + 100, centre.y + 50));
+    world.RunFrames();
+    ASSERT_TRUE(zone->IsTouched());
+    EXPECT_NEAR(widgets::Rect::Of(stick).ScreenBox().Center().x, centre.x + 100, 1);
+
+    world.Drive(fmt::format("touch 1 up {} {}", centre.x - 100, centre.y));
+    world.RunFrames();
+    EXPECT_TRUE(zone->IsTouched());
+    EXPECT_TRUE(stick.IsActive());
+    world.Drive(fmt::format("touch 2 up {} {}", centre.x + 100, centre.y + 50));
+    world.RunFrames();
+    EXPECT_FALSE(zone->IsTouched());
+    EXPECT_FALSE(stick.IsActive());
+}
+
+TEST_F(JoystickZoneTest, APressThatAlsoLandsOnAnotherControlIsIgnored) {
+    Node& cover = world.Make(R"(<node name="cover"><Rect Anchor="bottom-left" Position="40 40" Size="120 120"/>
+                                  <Image Sprite="white"/></node>)");
+    cover.SetParent(ui->Get("zone"));
+    world.RunFrames(2);
+    Touch("down", CenterOf(cover));
+    world.RunFrames();
+    EXPECT_FALSE(zone->IsTouched());
+    Touch("up", CenterOf(cover));
+}
+
 }  // namespace
 }  // namespace tarnwick

@@ -18,6 +18,7 @@
 #include "game/devtools/TestPlayerController.h"
 #include "game/devtools/TestStand1Controller.h"
 #include "game/devtools/TestStandRows.h"
+#include "game/locale/LocaleManager.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestHost.h"
 #include "support/TestWorld.h"
@@ -194,6 +195,11 @@ TEST_F(TestStandTest, SearchesIdsExactlyAndNamesInAnyCaseFromTwoCharacters) {
     EXPECT_EQ(Found(), expected);
     Search("GOLD ADM");
     EXPECT_THAT(Found(), ElementsAre("pi_5"));
+    // Also in a name of another script.
+    LocaleManager::ChangeLocale(LocaleCode::ru);
+    Search("ЗОЛОТОЙ АД");
+    EXPECT_THAT(Found(), ElementsAre("pi_5"));
+    LocaleManager::ChangeLocale(LocaleCode::en);
     // Ids are matched as they are written.
     Search("pi_5");
     EXPECT_THAT(Found(), ElementsAre("pi_5"));

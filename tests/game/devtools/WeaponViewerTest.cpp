@@ -136,6 +136,11 @@ TEST_F(WeaponViewerTest, HoldingShootFiresTheEffectAtMostOnceAPerShootDelay) {
     std::set<double> shots;
     int effects = 0;
     for (int frame = 0; frame < 60; ++frame) {
+        // The button stays held when the pointer slides off it.
+        if (frame == 10) {
+            const Vector2 off = widgets::ReachablePoint(Viewer->ShootButton->GetNode()) + Vector2(0, 200);
+            World.Get<input::Input>().Feed(input::MouseMoveEvent{off, Vector2(0, 200)});
+        }
         shots.insert(Viewer->lastShot);
         for (ShootEffectController* effect :
              Viewer->Equipper->Weapon->GetComponentsInChildren<ShootEffectController>()) {

@@ -127,6 +127,25 @@ TEST_F(ScreensTest, AFirstBackPressAsksAlsoInTheFirstSeconds) {
     EXPECT_TRUE(IsQuitting());
 }
 
+TEST_F(ScreensTest, TheEscapeThatFreesTheCursorIsNoBackPress) {
+    auto& device = World.Get<input::Device>();
+    for (int round = 0; round < 2; ++round) {
+        device.IsCursorCaptured = true;
+        World.RunFrames();
+        PressBack();
+        // What the look camera does on that Escape.
+        device.IsCursorCaptured = false;
+        World.RunFrames();
+        EXPECT_FALSE(GameController::Instance().ToastController->GetNode().IsActive());
+    }
+    EXPECT_FALSE(IsQuitting());
+    // With the cursor free, Escape is the back key again.
+    PressBack();
+    EXPECT_TRUE(GameController::Instance().ToastController->GetNode().IsActive());
+    PressBack();
+    EXPECT_TRUE(IsQuitting());
+}
+
 TEST_F(ScreensTest, ThePopupLeavesTheScreenBelowActiveButInvisible) {
     CountingScreen& lobby = AddScreen("Lobby");
     lobby.Show();
