@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <thread>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -31,14 +32,20 @@ public:
     }
     /// For a condition that waits on another process, such as the host's reply: at most that much game time, or
     /// as many real seconds when those are longer, since a busy machine slows the other process and not the clock.
+    /// Each frame that the condition fails gives the other process a moment.
     [[nodiscard]] bool RunUntilAnswered(const std::function<bool()>& condition, double seconds) {
         const auto started = std::chrono::steady_clock::now();
         const auto realSeconds = [&] {
             return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         };
-        if (_driver.RunUntil(condition, seconds)) return true;
+        const auto answered = [&condition] {
+            if (condition()) return true;
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+            return false;
+        };
+        if (_driver.RunUntil(answered, seconds)) return true;
         while (realSeconds() < seconds) {
-            if (_driver.RunUntil(condition, FrameSeconds * 10)) return true;
+            if (_driver.RunUntil(answered, FrameSeconds * 10)) return true;
         }
         return condition();
     }

@@ -104,13 +104,7 @@ struct WeaponHandlingTest : testing::Test {
     }
 
     [[nodiscard]] bool RunUntil(const std::function<bool()>& condition, double seconds = 60) {
-        return World.RunUntil(
-            [&condition] {
-                if (condition()) return true;
-                std::this_thread::sleep_for(std::chrono::microseconds(300));
-                return false;
-            },
-            seconds);
+        return World.RunUntilAnswered(condition, seconds);
     }
 
     /// Every catalogue weapon of these types.

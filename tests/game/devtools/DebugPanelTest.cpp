@@ -39,13 +39,7 @@ struct DebugPanelTest : testing::Test {
 
     static GameController& Root() { return GameController::Instance(); }
     [[nodiscard]] bool RunUntil(const std::function<bool()>& condition, double seconds = 10) {
-        return World.RunUntil(
-            [&condition] {
-                if (condition()) return true;
-                std::this_thread::sleep_for(std::chrono::microseconds(300));
-                return false;
-            },
-            seconds);
+        return World.RunUntilAnswered(condition, seconds);
     }
     /// The chips that the host keeps for the player.
     size_t ChipsOnTheAccount() {

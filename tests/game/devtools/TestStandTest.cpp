@@ -55,13 +55,7 @@ struct TestStandTest : testing::Test {
     }
 
     [[nodiscard]] bool RunUntil(const std::function<bool()>& condition, double seconds = 10) {
-        return World.RunUntil(
-            [&condition] {
-                if (condition()) return true;
-                std::this_thread::sleep_for(std::chrono::microseconds(300));
-                return false;
-            },
-            seconds);
+        return World.RunUntilAnswered(condition, seconds);
     }
 
     std::filesystem::path File() const { return Stand->savePath(); }

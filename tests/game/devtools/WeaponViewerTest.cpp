@@ -30,13 +30,7 @@ struct WeaponViewerTest : testing::Test {
     }
 
     [[nodiscard]] bool RunUntil(const std::function<bool()>& condition, double seconds = 10) {
-        return World.RunUntil(
-            [&condition] {
-                if (condition()) return true;
-                std::this_thread::sleep_for(std::chrono::microseconds(300));
-                return false;
-            },
-            seconds);
+        return World.RunUntilAnswered(condition, seconds);
     }
     std::vector<std::string> Listed() {
         std::vector<std::string> names;

@@ -80,13 +80,7 @@ protected:
     /// Runs frames until the condition holds, giving the host a moment each frame: for at most that much game
     /// time, or as many real seconds on a busy machine.
     [[nodiscard]] bool RunUntil(const std::function<bool()>& condition, double seconds = 10) {
-        return World.RunUntilAnswered(
-            [&condition] {
-                if (condition()) return true;
-                std::this_thread::sleep_for(std::chrono::microseconds(300));
-                return false;
-            },
-            seconds);
+        return World.RunUntilAnswered(condition, seconds);
     }
 
     /// The mouse moves there, without a press.
