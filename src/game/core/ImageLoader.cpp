@@ -25,6 +25,19 @@ Routine ImageLoader::LoadImage(bool nameAsId) {
     return {};
 }
 
+Handle<ImageLoader> ImageLoader::AddTo(Node& row, widgets::Image& image, std::string iconName) {
+    ImageLoader& loader = row.AddComponent<ImageLoader>();
+    loader.Image = Handle<widgets::Image>(&image);
+    loader.IconName = std::move(iconName);
+    return Handle<ImageLoader>(&loader);
+}
+
+Routine ImageLoader::LoadInTurn(std::vector<Handle<ImageLoader>> loaders, bool nameAsId) {
+    for (const Handle<ImageLoader>& loader : loaders) {
+        if (loader) co_await loader->LoadImage(nameAsId);
+    }
+}
+
 Routine ImageLoader::LoadSkin(std::string assetName) {
     Received<AssetManager::SpriteRef> sprite;
     co_await AssetManager::GetSkinSmallPreview(assetName, sprite);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "engine/scene/Component.h"
 #include "engine/widgets/Widgets.h"
@@ -17,6 +18,11 @@ public:
     Routine LoadImage(bool nameAsId);
     /// For a name that a peer chose: it is a skin's asset name whatever it looks like.
     Routine LoadSkin(std::string assetName);
+
+    /// Puts a loader on a new list row, to fill `image` with the picture that `iconName` names.
+    static Handle<ImageLoader> AddTo(Node& row, widgets::Image& image, std::string iconName);
+    /// Loads the pictures one after the other, in the loaders' order, passing over rows that are gone by then.
+    static Routine LoadInTurn(std::vector<Handle<ImageLoader>> loaders, bool nameAsId);
 
 protected:
     void Describe(FieldTable& fields) override;

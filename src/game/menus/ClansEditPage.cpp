@@ -129,7 +129,7 @@ Routine ClansEditPage::validate() {
         shouldValidate = false;
         std::string message;
         {
-            const ClansScreen::BusyScope busy(*Screen);
+            const ScreenBusy busy(*Screen);
             const std::string name = Controls.NameField->GetText();
             const auto& clan = Player().Clan;
             if (!(clan && clan->Name == name)) {
@@ -157,7 +157,7 @@ Clan ClansEditPage::Edited(Clan clan) const {
 }
 
 Routine ClansEditPage::createClan() {
-    const ClansScreen::BusyScope busy(*Screen);
+    const ScreenBusy busy(*Screen);
     Received<bool> answer;
     co_await ScreenManager().Screens.Popup->ShowCreateClan(ClansScreen::ClanCreateCost, answer);
     if (!answer || !*answer) co_return;
@@ -182,7 +182,7 @@ Routine ClansEditPage::createClan() {
 }
 
 Routine ClansEditPage::updateClan() {
-    const ClansScreen::BusyScope busy(*Screen);
+    const ScreenBusy busy(*Screen);
     if (!Player().Clan) co_return;
     const Clan edited = Edited(*Player().Clan);
     // The player's clan changes only once the backend has taken the change; a refusal keeps the true clan, and the
@@ -207,7 +207,7 @@ Routine ClansEditPage::updateClan() {
 }
 
 Routine ClansEditPage::deleteClan() {
-    const ClansScreen::BusyScope busy(*Screen);
+    const ScreenBusy busy(*Screen);
     Received<bool> answer;
     co_await ScreenManager().Screens.Popup->ShowDeleteClan(answer);
     // The left button deletes; the back key answers nothing.

@@ -5,6 +5,7 @@
 #include "engine/scene/FieldTable.h"
 #include "game/core/Character.h"
 #include "game/core/GameController.h"
+#include "game/core/MyExtensions.h"
 #include "game/locale/Locale.h"
 #include "game/menus/ClansScreen.h"
 
@@ -20,18 +21,8 @@ namespace {
 constexpr std::string_view kMembersSprite = "icon kolvo";
 constexpr std::string_view kMedalsSprite = "icon medals";
 
-void Empty(Node& holder) {
-    for (Node* row : holder.Children()) row->Destroy();
-}
-
 ClansScreenItem& MakeRow(ClansScreen& screen, Node& holder) {
     return screen.GetWorld().Instantiate(screen.ItemPrefab, &holder).Require<ClansScreenItem>();
-}
-
-bool HasAskedToJoin(const Character& player, const std::string& clanId) {
-    return std::ranges::any_of(player.ClanRelations, [&clanId](const UserRelation& relation) {
-        return relation.Type == UserRelationType::ClanJoinRequest && relation.ClanId == clanId;
-    });
 }
 
 }  // namespace
@@ -124,7 +115,7 @@ void ClansScreenItem::OnUpdate() {
     level.SetWidth(LevelTextWideMode ? LevelTextWide : LevelTextNarrow);
     if (!screen) return;
     if (Controls.GreenBtn->GetNode().IsActive()) Controls.GreenBtn->SetInteractable(!screen->IsBusy);
-    if (fromSearch && HasAskedToJoin(screen->Player(), clan.Id)) {
+    if (fromSearch && ClansScreen::HasAskedToJoin(screen->Player(), clan.Id)) {
         Controls.GreenBtn.SetActive(false);
         Controls.RightText2->SetText(Locale::request_sent());
         Controls.RightText2.SetActive(true);
@@ -153,8 +144,8 @@ void ClansSearchPage::OnEnable() {
 }
 
 Routine ClansSearchPage::search(std::string query) {
-    Empty(Controls.Holder->GetNode());
-    const ClansScreen::BusyScope busy(*Screen);
+    MyExtensions::DestroyAllChildren(Controls.Holder->GetNode());
+    const ScreenBusy busy(*Screen);
     Received<ClanSearchResult> result;
     co_await GameController().Client->ClansSearch(std::move(query), false, result);
     if (!result) co_return;
@@ -175,8 +166,8 @@ void ClansTopPage::OnEnable() {
 }
 
 Routine ClansTopPage::search() {
-    Empty(Controls.Holder->GetNode());
-    const ClansScreen::BusyScope busy(*Screen);
+    MyExtensions::DestroyAllChildren(Controls.Holder->GetNode());
+    const ScreenBusy busy(*Screen);
     Received<ClanSearchResult> result;
     co_await GameController().Client->ClansSearch("", true, result);
     if (!result) co_return;
@@ -249,7 +240,7 @@ void ClansInvitesPage::UpdateState() {
 }
 
 Routine ClansInvitesPage::loadInvites() {
-    Empty(Controls.TopHolder->GetNode());
+    MyExtensions::DestroyAllChildren(Controls.TopHolder->GetNode());
     Received<nlohmann::json> reply;
     co_await GameController().Client->ClanUserGetInvites(reply);
     if (!reply) co_return;

@@ -7,6 +7,7 @@
 #include "game/core/Character.h"
 #include "game/core/GameController.h"
 #include "game/core/ImageLoader.h"
+#include "game/core/MyExtensions.h"
 #include "game/locale/Locale.h"
 #include "game/menus/BankScreen.h"
 #include "game/menus/ClansScreen.h"
@@ -259,7 +260,7 @@ Routine ClansMyPage::loadRequests() {
     Received<nlohmann::json> reply;
     co_await GameController().Client->ClanGetRequests(reply);
     Node& holder = Controls.JoinRequestsHolder->GetNode();
-    for (Node* row : holder.Children()) row->Destroy();
+    MyExtensions::DestroyAllChildren(holder);
     if (!reply || !reply->is_array()) co_return;
     std::vector<Handle<ImageLoader>> loaders;
     for (const nlohmann::json& entry : *reply) {
@@ -267,15 +268,11 @@ Routine ClansMyPage::loadRequests() {
         auto& row = GetWorld().Instantiate(Screen->InviteItemPrefab, &holder).Require<ClansInviteItem>();
         row.Init(Member<int>(entry, "Level", 0), Member<std::string>(entry, "Name", ""),
                  Member<std::string>(entry, "Id", ""), Member<std::string>(entry, "RelationId", ""), *Screen);
-        auto& loader = row.GetNode().AddComponent<ImageLoader>();
-        loader.Image = row.Controls.Pic;
-        loader.IconName = Member<std::string>(entry, "ActiveSkin", "");
-        loaders.emplace_back(&loader);
+        loaders.push_back(
+            ImageLoader::AddTo(row.GetNode(), *row.Controls.Pic, Member<std::string>(entry, "ActiveSkin", "")));
     }
     Controls.JoinLabel.SetActive(!reply->empty());
-    for (const Handle<ImageLoader>& loader : loaders) {
-        if (loader) co_await loader->LoadImage(true);
-    }
+    co_await ImageLoader::LoadInTurn(std::move(loaders), true);
 }
 
 }  // namespace tarnwick

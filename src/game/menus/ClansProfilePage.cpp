@@ -63,9 +63,7 @@ void ClansProfilePage::OnDisable() {
 
 void ClansProfilePage::UpdateState() {
     const Character& player = Player();
-    const bool hasAsked = std::ranges::any_of(player.ClanRelations, [this](const UserRelation& relation) {
-        return relation.Type == UserRelationType::ClanJoinRequest && relation.ClanId == clan.Id;
-    });
+    const bool hasAsked = ClansScreen::HasAskedToJoin(player, clan.Id);
     const bool isOwnClan = player.Clan && player.Clan->Id == clan.Id;
     Controls.RequestButton.SetActive(!player.IsClanOwner() && !isOwnClan && !hasAsked);
     Controls.RequestText.SetActive(hasAsked);

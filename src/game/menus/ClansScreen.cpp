@@ -67,6 +67,12 @@ ClansScreen::SpriteRef ClansScreen::PrivacySprite(ClanPrivacyType type) const {
     return index < PrivacySprites.size() ? PrivacySprites[index] : nullptr;
 }
 
+bool ClansScreen::HasAskedToJoin(const Character& player, const std::string& clanId) {
+    return std::ranges::any_of(player.ClanRelations, [&clanId](const UserRelation& relation) {
+        return relation.Type == UserRelationType::ClanJoinRequest && relation.ClanId == clanId;
+    });
+}
+
 std::vector<Handle<ClansScreen::Tab>> ClansScreen::TabsGet() {
     return {Controls.SearchPage, Controls.TopPage,     Controls.EditPage,
             Controls.MyPage,     Controls.InvitesPage, Controls.Profile};
@@ -165,7 +171,7 @@ void ClansScreen::SendRequest(std::string clanId, std::function<void()> callback
 }
 
 Routine ClansScreen::sendRequest(std::string clanId, std::function<void()> callback) {
-    const BusyScope busy(*this);
+    const ScreenBusy busy(*this);
     bool ok = false;
     co_await GameController().Client->ClanRequestJoin(clanId, [&ok](bool isOk) { ok = isOk; });
     if (!ok) co_return;
@@ -178,7 +184,7 @@ void ClansScreen::AcceptRelation(std::string relationId, bool userMode, std::fun
 }
 
 Routine ClansScreen::acceptRelation(std::string relationId, bool userMode, std::function<void()> callback) {
-    const BusyScope busy(*this);
+    const ScreenBusy busy(*this);
     PopupScreen& popup = *ScreenManager->Screens.Popup;
     if (userMode && Player().Clan) {
         Received<bool> answer;
@@ -203,7 +209,7 @@ void ClansScreen::RemoveRelation(std::string relationId, std::function<void()> c
 }
 
 Routine ClansScreen::removeRelation(std::string relationId, std::function<void()> callback) {
-    const BusyScope busy(*this);
+    const ScreenBusy busy(*this);
     bool ok = false;
     co_await GameController().Client->ClanRemoveRelation(std::move(relationId), [&ok](bool isOk) { ok = isOk; });
     if (ok && callback) callback();
@@ -216,7 +222,7 @@ void ClansScreen::KickUser(std::string userId, std::string userName, std::string
 
 Routine ClansScreen::kickUser(std::string userId, std::string userName, std::string skin,
                               std::function<void()> callback) {
-    const BusyScope busy(*this);
+    const ScreenBusy busy(*this);
     SpriteRef picture;
     const std::vector<ItemPtr> items = GameController().AllItems();
     const auto item = std::ranges::find_if(items, [&skin](const ItemPtr& each) { return each && each->Id == skin; });
@@ -230,8 +236,8 @@ Routine ClansScreen::kickUser(std::string userId, std::string userName, std::str
     if (!answer || *answer) co_return;
     bool ok = false;
     co_await GameController().Client->ClansKickUser(userId, [&ok](bool isOk) { ok = isOk; });
-    if (!ok) co_return;
-    if (Player().Clan) std::erase(Player().Clan->UserIds, userId);
+    if (ok && Player().Clan) std::erase(Player().Clan->UserIds, userId);
+    // Without a reply too: the callback fetches the clan again, so the page shows whatever the backend holds.
     if (callback) callback();
 }
 
@@ -240,7 +246,7 @@ void ClansScreen::ExpandClan(std::function<void()> /*callback*/) {
 }
 
 Routine ClansScreen::expandClan() {
-    const BusyScope busy(*this);
+    const ScreenBusy busy(*this);
     Received<bool> answer;
     co_await ScreenManager->Screens.Popup->ShowExpandClan(answer);
     if (!answer || !*answer) co_return;
@@ -259,7 +265,7 @@ void ClansScreen::LeaveClan() {
 }
 
 Routine ClansScreen::leaveClan() {
-    const BusyScope busy(*this);
+    const ScreenBusy busy(*this);
     Received<bool> answer;
     co_await ScreenManager->Screens.Popup->ShowLeaveClan(answer);
     if (!answer || *answer) co_return;

@@ -84,6 +84,8 @@ public:
     /// The root object's clan icon at that index, clamped into the list; none while the list is empty.
     static SpriteRef ClanIcon(int index);
     SpriteRef PrivacySprite(ClanPrivacyType type) const;
+    /// The player has asked to join that clan in this run, or the last reload said so.
+    static bool HasAskedToJoin(const Character& player, const std::string& clanId);
 
     BaseScreen& Show() override;
     void Close() override;
@@ -97,7 +99,8 @@ public:
     /// True shows the profile over menu and page area; false the reverse.
     void ProfileSet(bool value);
 
-    // The membership routines. Each runs on the root object and calls its callback only after the backend agreed.
+    // The membership routines. Each runs on the root object and calls its callback only after the backend agreed;
+    // a kick calls it after any answer, since its callback only shows the clan again.
     void SendRequest(std::string clanId, std::function<void()> callback = {});
     /// `userMode`: the player answers a clan's invitation; otherwise the owner answers a player's request.
     void AcceptRelation(std::string relationId, bool userMode, std::function<void()> callback);

@@ -5,7 +5,7 @@
 #include "engine/base/ScopeGuard.h"
 #include "engine/scene/FieldTable.h"
 #include "game/core/GameController.h"
-#include "game/core/ImageLoader.h"
+#include "game/core/MyExtensions.h"
 #include "game/locale/Locale.h"
 #include "game/menus/FriendsScreen.h"
 
@@ -16,37 +16,14 @@ TARNWICK_COMPONENT(FriendsInviteItem);
 TARNWICK_COMPONENT(FriendsFriendsPage);
 TARNWICK_COMPONENT(FriendsInvitePage);
 
-Handle<ImageLoader> AddPictureLoader(Node& row, widgets::Image& image, const std::string& icon) {
-    ImageLoader& loader = row.AddComponent<ImageLoader>();
-    loader.Image = Handle<widgets::Image>(&image);
-    loader.IconName = icon;
-    return Handle<ImageLoader>(&loader);
-}
-
-Routine LoadPictures(std::vector<Handle<ImageLoader>> loaders) {
-    for (const Handle<ImageLoader>& loader : loaders) {
-        if (loader) co_await loader->LoadImage(true);
-    }
-}
-
 void SortByLevel(std::vector<UserInfoFriend>& friends) {
     std::ranges::stable_sort(friends, std::ranges::greater{}, &UserInfoFriend::Level);
 }
 
-namespace {
-
-/// Rows go at the end of the frame.
-void DestroyRows(widgets::Rect& content) {
-    for (Node* row : content.GetNode().Children()) row->Destroy();
-}
-
-/// The rows that stay, in their order.
 size_t RowCount(const widgets::Rect& content) {
     return static_cast<size_t>(
         std::ranges::count_if(content.GetNode().Children(), [](const Node* row) { return !row->IsBeingDestroyed(); }));
 }
-
-}  // namespace
 
 // The friend row.
 
@@ -117,24 +94,20 @@ Routine FriendsInviteItem::answer(bool isAccept) {
     // The row goes when the backend agrees, so what follows must not need it.
     const Handle<FriendsScreen> screen = Screen;
     if (!screen) co_return;
-    screen->IsBusy = true;
-    const ScopeGuard idle([screen] {
-        if (screen) screen->IsBusy = false;
-    });
-    // Without a reply nothing changed, so the badge stays as it was.
-    const auto answered = [screen, row = Handle<FriendsInviteItem>(this)](bool ok) {
-        if (!ok) return;
-        if (row) row->GetNode().Destroy();
-        if (!screen) return;
-        screen->IsBusy = false;
-        screen->UpdateState();
-    };
-    Client& client = *GameController::Instance().Client;
-    if (isAccept) {
-        co_await client.FriendPendingAccept(Friend.UserId, answered);
-    } else {
-        co_await client.FriendPendingReject(Friend.UserId, answered);
+    {
+        const ScreenBusy busy(*screen);
+        const auto answered = [row = Handle<FriendsInviteItem>(this)](bool ok) {
+            if (ok && row) row->GetNode().Destroy();
+        };
+        Client& client = *GameController::Instance().Client;
+        if (isAccept) {
+            co_await client.FriendPendingAccept(Friend.UserId, answered);
+        } else {
+            co_await client.FriendPendingReject(Friend.UserId, answered);
+        }
     }
+    // Also after a lost reply: the badge then shows what the backend holds. A refusal ends the routine before this.
+    if (screen) screen->UpdateState();
 }
 
 // The friends page.
@@ -161,20 +134,11 @@ Routine FriendsFriendsPage::UpdateList() {
     const ScopeGuard loaded([page = Handle<FriendsFriendsPage>(this)] {
         if (page) page->loadedOnce = true;
     });
-    DestroyRows(*Controls.Content);
+    MyExtensions::DestroyAllChildren(Controls.Content->GetNode());
     std::vector<UserInfoFriend> friends;
-    co_await GameController().Client->FriendsList(
-        [&friends](std::vector<UserInfoFriend> list) { friends = std::move(list); });
-    if (friends.empty()) co_return;
+    co_await GameController().Client->FriendsList(Into(friends));
     SortByLevel(friends);
-    std::vector<Handle<ImageLoader>> loaders;
-    for (const UserInfoFriend& shown : friends) {
-        Node& row = GetWorld().Instantiate(ItemPrefab, &Controls.Content->GetNode());
-        FriendsItem& item = row.Require<FriendsItem>();
-        item.Init(shown, *Screen);
-        loaders.push_back(AddPictureLoader(row, *item.Controls.PlayerImage, shown.Icon));
-    }
-    co_await LoadPictures(std::move(loaders));
+    co_await ShowPlayers<FriendsItem>(Screen, ItemPrefab, Controls.Content, std::move(friends));
 }
 
 // The invites page.
@@ -193,20 +157,11 @@ void FriendsInvitePage::OnEnable() {
 }
 
 Routine FriendsInvitePage::UpdateList() {
-    DestroyRows(*Controls.Content);
+    MyExtensions::DestroyAllChildren(Controls.Content->GetNode());
     std::vector<UserInfoFriend> invites;
-    co_await GameController().Client->FriendsPendingList(
-        [&invites](std::vector<UserInfoFriend> list) { invites = std::move(list); });
-    if (invites.empty()) co_return;
+    co_await GameController().Client->FriendsPendingList(Into(invites));
     SortByLevel(invites);
-    std::vector<Handle<ImageLoader>> loaders;
-    for (const UserInfoFriend& shown : invites) {
-        Node& row = GetWorld().Instantiate(ItemPrefab, &Controls.Content->GetNode());
-        FriendsInviteItem& item = row.Require<FriendsInviteItem>();
-        item.Init(shown, *Screen);
-        loaders.push_back(AddPictureLoader(row, *item.Controls.Pic, shown.Icon));
-    }
-    co_await LoadPictures(std::move(loaders));
+    co_await ShowPlayers<FriendsInviteItem>(Screen, ItemPrefab, Controls.Content, std::move(invites));
 }
 
 }  // namespace tarnwick

@@ -3,9 +3,11 @@
 #include <vector>
 
 #include "engine/scene/Template.h"
+#include "engine/scene/World.h"
 #include "engine/widgets/Pointer.h"
 #include "engine/widgets/Widgets.h"
 #include "game/backend/SocialRecords.h"
+#include "game/core/ImageLoader.h"
 #include "game/ui/BaseScreen.h"
 
 namespace tarnwick {
@@ -13,12 +15,29 @@ namespace tarnwick {
 class FriendsScreen;
 using FriendsTab = BaseScreenTab<FriendsScreen>;
 
-class ImageLoader;
+/// The rows of a list that stay: those not yet on their way out at the end of the frame.
+size_t RowCount(const widgets::Rect& content);
 
-/// Puts a picture loader for `icon` on a new row, to fill `image`.
-Handle<ImageLoader> AddPictureLoader(Node& row, widgets::Image& image, const std::string& icon);
-/// Loads the rows' pictures one after the other, in row order, skipping rows that are gone by then.
-Routine LoadPictures(std::vector<Handle<ImageLoader>> loaders);
+/// A client callback that keeps the players that it hears of in `players`.
+inline auto Into(std::vector<UserInfoFriend>& players) {
+    return [&players](std::vector<UserInfoFriend> heard) { players = std::move(heard); };
+}
+
+/// Makes a row of `prefab` under `content` for each player, in the order given, fills it with `Item::Init`, and
+/// then loads the rows' pictures one after the other, so that every row shows at once and the pictures fill in row
+/// order. `Item` also names its picture with `Picture()`.
+template <class Item>
+Routine ShowPlayers(Handle<FriendsScreen> screen, TemplateRef prefab, Handle<widgets::Rect> content,
+                    std::vector<UserInfoFriend> players) {
+    std::vector<Handle<ImageLoader>> loaders;
+    for (const UserInfoFriend& player : players) {
+        Node& row = content->GetWorld().Instantiate(prefab, &content->GetNode());
+        Item& item = row.Require<Item>();
+        item.Init(player, *screen);
+        loaders.push_back(ImageLoader::AddTo(row, item.Picture(), player.Icon));
+    }
+    co_await ImageLoader::LoadInTurn(std::move(loaders), true);
+}
 
 /// A row of the friends page: level, picture and name, and the delete button. A click elsewhere on the row opens the
 /// friend's profile.
@@ -45,6 +64,7 @@ public:
     Handle<FriendsScreen> Screen;
 
     void Init(const UserInfoFriend& shown, FriendsScreen& screen);
+    widgets::Image& Picture() { return *Controls.PlayerImage; }
     void OnPointerClick(const widgets::PointerEvent& event) override;
 
 protected:
@@ -74,6 +94,7 @@ public:
     Handle<FriendsScreen> Screen;
 
     void Init(const UserInfoFriend& shown, FriendsScreen& screen);
+    widgets::Image& Picture() { return *Controls.Pic; }
     void OnPointerClick(const widgets::PointerEvent& event) override;
 
     /// On success the row goes and the invites badge is refreshed; otherwise the row stays and nothing else happens.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/base/ScopeGuard.h"
 #include "engine/scene/FieldTable.h"
 #include "game/core/Character.h"
 #include "game/core/GameController.h"
@@ -16,18 +15,6 @@ TARNWICK_COMPONENT(FriendsMessagePlayerItem);
 TARNWICK_COMPONENT(FriendsMessageItem);
 TARNWICK_COMPONENT(FriendsMessagePage);
 TARNWICK_COMPONENT(FriendsScreen);
-
-namespace {
-
-/// Clears the screen's busy flag on every way out of a routine: its end, an error or a stop.
-auto Idle(FriendsScreen& screen) {
-    screen.IsBusy = true;
-    return ScopeGuard([screen = Handle<FriendsScreen>(&screen)] {
-        if (screen) screen->IsBusy = false;
-    });
-}
-
-}  // namespace
 
 // The menu.
 
@@ -161,7 +148,7 @@ Routine FriendsScreen::updateState() {
 }
 
 Routine FriendsScreen::beFriend(std::string userId, std::function<void()> callback) {
-    const auto idle = Idle(*this);
+    const ScreenBusy busy(*this);
     bool sent = false;
     co_await GameController().Client->FriendCreateInvite(userId, [&sent](bool ok) { sent = ok; });
     // A request that was refused or got no reply was not made.
@@ -173,7 +160,7 @@ Routine FriendsScreen::beFriend(std::string userId, std::function<void()> callba
 }
 
 Routine FriendsScreen::removeFriend(std::string userId, std::function<void()> callback) {
-    const auto idle = Idle(*this);
+    const ScreenBusy busy(*this);
     bool result = false;
     co_await GameController().Client->FriendRemove(userId, [&result](bool removed) { result = removed; });
     if (!result) co_return;
@@ -182,7 +169,7 @@ Routine FriendsScreen::removeFriend(std::string userId, std::function<void()> ca
 }
 
 Routine FriendsScreen::clanInvite(std::string userId, std::function<void()> callback) {
-    const auto idle = Idle(*this);
+    const ScreenBusy busy(*this);
     co_await GameController().Client->ClanInviteJoin(userId, [this, &userId, &callback](bool invited) {
         if (!invited) return;
         Character& player = Player();
@@ -195,7 +182,7 @@ Routine FriendsScreen::clanInvite(std::string userId, std::function<void()> call
 }
 
 Routine FriendsScreen::clanKick(std::string userId, std::function<void()> callback) {
-    const auto idle = Idle(*this);
+    const ScreenBusy busy(*this);
     bool kicked = false;
     co_await GameController().Client->ClansKickUser(userId, [&kicked](bool ok) { kicked = ok; });
     Character& player = Player();

@@ -86,7 +86,8 @@ protected:
 /// The routines that change a relation on the backend run on the root object, so that they finish when the screen
 /// closes meanwhile; each clears IsBusy on every way out. IsBusy only disables the delete, accept, decline and search
 /// buttons, and the first routine to end clears it, also while another still runs. A relation routine that the
-/// backend refused, or that got no reply, changes nothing: no local relation, no reload, no callback.
+/// backend refused, or that got no reply, changes nothing: no local relation, no reload, no callback. Only a kick
+/// without a reply still drops the local invitation of that player, reloads the profile and calls back.
 class FriendsScreen : public BaseScreenWithTabs<FriendsScreen> {
 public:
     static constexpr size_t kInvitesButton = 2;

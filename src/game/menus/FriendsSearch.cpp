@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/base/ScopeGuard.h"
 #include "engine/scene/FieldTable.h"
 #include "game/core/GameController.h"
-#include "game/core/ImageLoader.h"
+#include "game/core/MyExtensions.h"
 #include "game/core/SocialController.h"
 #include "game/locale/Locale.h"
 #include "game/menus/FriendsScreen.h"
@@ -20,14 +19,6 @@ namespace {
 /// Characters, not bytes: one Cyrillic or Chinese letter is one.
 size_t Letters(std::string_view text) {
     return static_cast<size_t>(std::ranges::count_if(text, [](char c) { return (c & 0xC0) != 0x80; }));
-}
-
-/// Sets the screen's busy flag, and clears it on every way out.
-auto Busy(const Handle<FriendsScreen>& screen) {
-    if (screen) screen->IsBusy = true;
-    return ScopeGuard([screen] {
-        if (screen) screen->IsBusy = false;
-    });
 }
 
 }  // namespace
@@ -73,7 +64,8 @@ void FriendsSearchItem::OnPointerClick(const widgets::PointerEvent&) {
 }
 
 Routine FriendsSearchItem::invite() {
-    const auto idle = Busy(Screen);
+    if (!Screen) co_return;
+    const ScreenBusy busy(*Screen);
     bool sent = false;
     co_await GameController::Instance().Client->FriendCreateInvite(Friend.UserId, [&sent](bool ok) { sent = ok; });
     // Refused or without a reply, the row keeps its button.
@@ -81,7 +73,8 @@ Routine FriendsSearchItem::invite() {
 }
 
 Routine FriendsSearchItem::socialInvite() {
-    const auto idle = Busy(Screen);
+    if (!Screen) co_return;
+    const ScreenBusy busy(*Screen);
     std::string requestId;
     co_await SocialController::Worker().RequestCreate(Friend.UserId, std::string(kInviteMessage), {},
                                                       [&requestId](std::string id) { requestId = std::move(id); });
@@ -115,10 +108,7 @@ void FriendsSearchPage::OnEnable() {
     Screen->Controls.PageTitle->SetText(Locale::find_friends());
     Controls.SearchButtonLabel->SetText(Locale::search());
     Controls.InputField->Placeholder().SetText(Locale::enter_player_id_or_name());
-    const auto& rows = Controls.Holder->GetNode().Children();
-    if (std::ranges::none_of(rows, [](const Node* row) { return !row->IsBeingDestroyed(); })) {
-        StartRoutine(search(std::nullopt));
-    }
+    if (RowCount(*Controls.Holder) == 0) StartRoutine(search(std::nullopt));
     OnUpdate();
 }
 
@@ -129,20 +119,14 @@ void FriendsSearchPage::OnUpdate() {
 Routine FriendsSearchPage::search(std::optional<std::string> query) {
     const bool isSearch = query && Letters(*query) > 1;
     Controls.Header->SetText(isSearch ? Locale::search_result() : Locale::recommended());
-    for (Node* row : Controls.Holder->GetNode().Children()) row->Destroy();
-    std::vector<Handle<ImageLoader>> loaders;
+    MyExtensions::DestroyAllChildren(Controls.Holder->GetNode());
+    std::vector<UserInfoFriend> found;
     {
-        const auto idle = Busy(Screen);
-        co_await GameController().Client->FriendsSearch(query.value_or(""), [&](std::vector<UserInfoFriend> found) {
-            for (const UserInfoFriend& shown : found) {
-                Node& row = GetWorld().Instantiate(ItemPrefab, &Controls.Holder->GetNode());
-                FriendsSearchItem& item = row.Require<FriendsSearchItem>();
-                item.Init(shown, *Screen);
-                loaders.push_back(AddPictureLoader(row, *item.Controls.PlayerImage, shown.Icon));
-            }
-        });
+        const ScreenBusy busy(*Screen);
+        co_await GameController().Client->FriendsSearch(query.value_or(""), Into(found));
     }
-    co_await LoadPictures(std::move(loaders));
+    // In the backend's order.
+    co_await ShowPlayers<FriendsSearchItem>(Screen, ItemPrefab, Controls.Holder, std::move(found));
 }
 
 }  // namespace tarnwick

@@ -32,6 +32,7 @@ public:
     Handle<FriendsScreen> Screen;
 
     void Init(const UserInfoFriend& shown, FriendsScreen& screen);
+    widgets::Image& Picture() { return *Controls.PlayerImage; }
     void OnPointerClick(const widgets::PointerEvent& event) override;
 
     Routine invite();

@@ -118,6 +118,22 @@ void BaseScreenWithTabs<T>::CloseCurrent() {
     CurrentTab = nullptr;
 }
 
+/// Sets a screen's IsBusy for as long as it lives, and clears it on every way out of the routine that holds it: its
+/// end, an error or a stop, also while another routine still holds the flag. `const ScreenBusy busy(*Screen);`
+template <class T>
+class [[nodiscard]] ScreenBusy {
+public:
+    explicit ScreenBusy(T& screen) : _screen(&screen) { screen.IsBusy = true; }
+    ScreenBusy(const ScreenBusy&) = delete;
+    ScreenBusy& operator=(const ScreenBusy&) = delete;
+    ~ScreenBusy() {
+        if (_screen) _screen->IsBusy = false;
+    }
+
+private:
+    Handle<T> _screen;
+};
+
 /// Remembers where a control was authored, for the control-layout editor's reset.
 class StorePosition : public Component {
 public:

@@ -225,8 +225,8 @@ TEST_F(FriendsTest, DeletingAFriendShowsTheFormerFriendsProfileAndAnEmptyListSay
     EXPECT_TRUE(Rows<FriendsItem>(*Friends->Controls.Friends->Controls.Content).empty());
 }
 
-// A request that gets no reply changes nothing: the row stays, no profile opens, the badge is not refreshed, the lost
-// connection is reported and the screen can be used again.
+// A request that gets no reply changes nothing: the row stays, no profile opens, the lost connection is reported and
+// the screen can be used again. After an accept or a decline the badge is still refreshed, from the backend.
 TEST_F(FriendsTest, AnAcceptDeclineOrRemovalWithoutReplyChangesNothing) {
     const ApiPlayer ann = Other("Ann"), bob = Other("Bob");
     BefriendMe(ann);
@@ -250,7 +250,7 @@ TEST_F(FriendsTest, AnAcceptDeclineOrRemovalWithoutReplyChangesNothing) {
     const auto invites = AwaitRows<FriendsInviteItem>(*Friends->Controls.Invites->Controls.Content, 1);
     ASSERT_TRUE(RunUntil([&] { return InvitesBadge() == "1"; }));
     for (const bool isAccept : {true, false}) {
-        // Another request comes meanwhile; a refresh of the badge would show it.
+        // Another request comes meanwhile; the refresh of the badge shows it.
         if (isAccept) AskMe(Other("Cid"));
         LoseNextReply();
         Tap((isAccept ? invites[0]->Controls.AcceptButton : invites[0]->Controls.DeclineButton)->GetNode());
@@ -259,7 +259,7 @@ TEST_F(FriendsTest, AnAcceptDeclineOrRemovalWithoutReplyChangesNothing) {
         EXPECT_TRUE(ConnectionLostShows());
         Root().ConnectionLost->SetActive(false);
         ASSERT_TRUE(invites[0]) << (isAccept ? "accept" : "decline");
-        EXPECT_EQ(InvitesBadge(), "1");
+        EXPECT_TRUE(RunUntil([&] { return InvitesBadge() == "2"; })) << InvitesBadge();
         EXPECT_TRUE(invites[0]->Controls.AcceptButton->IsInteractable());
     }
     EXPECT_THAT(HostList(Me, "friend/pending"), testing::Contains(bob.Id));
