@@ -85,11 +85,7 @@ BaseScreen& ClansScreen::Show() {
 
 void ClansScreen::OnEnable() {
     BaseScreen::OnEnable();
-    // Shown without Show, as the driver and tests may, the pages still need their screen.
-    if (Tabs.empty()) {
-        Tabs = TabsGet();
-        for (const Handle<Tab>& tab : Tabs) tab->Screen = this;
-    }
+    GiveTabsTheirScreen();
     InitExecute([this] { Controls.CloseButton->OnClick.Add(*this, [this] { Close(); }); });
     ProfileSet(false);
     // Cleared before the page starts its own request, whose flag then holds until that request ends.

@@ -25,13 +25,22 @@ size_t RowCount(const widgets::Rect& content) {
         std::ranges::count_if(content.GetNode().Children(), [](const Node* row) { return !row->IsBeingDestroyed(); }));
 }
 
-// The friend row.
+// The rows.
 
-void FriendsItem::Init(const UserInfoFriend& shown, FriendsScreen& screen) {
+void FriendsRow::ShowPlayer(const UserInfoFriend& shown, FriendsScreen& screen, widgets::Text& level,
+                            widgets::Text& name) {
     Friend = shown;
     Screen = &screen;
-    Controls.LevelText->SetNumber(Friend.Level);
-    Controls.NameText->SetText(Friend.UserName);
+    level.SetNumber(Friend.Level);
+    name.SetText(Friend.UserName);
+}
+
+void FriendsRow::OnPointerClick(const widgets::PointerEvent&) {
+    if (Screen && HasProfile()) Screen->ProfileShow(Friend.UserId);
+}
+
+void FriendsItem::Init(const UserInfoFriend& shown, FriendsScreen& screen) {
+    ShowPlayer(shown, screen, *Controls.LevelText, *Controls.NameText);
     Controls.DeleteButtonLabel->SetText(Locale::friend_delete());
 }
 
@@ -50,17 +59,10 @@ void FriendsItem::OnUpdate() {
     if (Screen) Controls.DeleteButton->SetInteractable(!Screen->IsBusy);
 }
 
-void FriendsItem::OnPointerClick(const widgets::PointerEvent&) {
-    if (Screen) Screen->ProfileShow(Friend.UserId);
-}
-
 // The invite row.
 
 void FriendsInviteItem::Init(const UserInfoFriend& shown, FriendsScreen& screen) {
-    Friend = shown;
-    Screen = &screen;
-    Controls.LevelText->SetNumber(Friend.Level);
-    Controls.NameText->SetText(Friend.UserName);
+    ShowPlayer(shown, screen, *Controls.LevelText, *Controls.NameText);
     Controls.AcceptButtonLabel->SetText(Locale::friend_accept());
     Controls.DeclineButtonLabel->SetText(Locale::friend_decline());
 }
@@ -76,10 +78,6 @@ void FriendsInviteItem::OnUpdate() {
     if (!Screen) return;
     Controls.AcceptButton->SetInteractable(!Screen->IsBusy);
     Controls.DeclineButton->SetInteractable(!Screen->IsBusy);
-}
-
-void FriendsInviteItem::OnPointerClick(const widgets::PointerEvent&) {
-    if (Screen) Screen->ProfileShow(Friend.UserId);
 }
 
 Routine FriendsInviteItem::accept() {

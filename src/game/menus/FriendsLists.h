@@ -39,9 +39,25 @@ Routine ShowPlayers(Handle<FriendsScreen> screen, TemplateRef prefab, Handle<wid
     co_await ImageLoader::LoadInTurn(std::move(loaders), true);
 }
 
+/// What the rows of players share: the player and the screen, and a click beside the row's buttons that opens the
+/// player's profile.
+class FriendsRow : public ControlsMonoBehavior, public widgets::IClickHandler {
+public:
+    UserInfoFriend Friend;
+    Handle<FriendsScreen> Screen;
+
+    void OnPointerClick(const widgets::PointerEvent& event) override;
+
+protected:
+    /// Keeps the player and the screen, and shows the player's level and name.
+    void ShowPlayer(const UserInfoFriend& shown, FriendsScreen& screen, widgets::Text& level, widgets::Text& name);
+    /// A contact who does not play has no profile to open.
+    virtual bool HasProfile() const { return true; }
+};
+
 /// A row of the friends page: level, picture and name, and the delete button. A click elsewhere on the row opens the
 /// friend's profile.
-class FriendsItem : public ControlsMonoBehavior, public widgets::IClickHandler {
+class FriendsItem : public FriendsRow {
 public:
     struct ControlsClass : ControlsRecord {
         Control<widgets::Text> LevelText{this, "level text"};
@@ -60,12 +76,8 @@ public:
     } Controls;
     ControlsRecord& GetControls() override { return Controls; }
 
-    UserInfoFriend Friend;
-    Handle<FriendsScreen> Screen;
-
     void Init(const UserInfoFriend& shown, FriendsScreen& screen);
     widgets::Image& Picture() { return *Controls.PlayerImage; }
-    void OnPointerClick(const widgets::PointerEvent& event) override;
 
 protected:
     void OnEnable() override;
@@ -76,7 +88,7 @@ private:
 };
 
 /// A row of the invites page: a player who asked to be a friend, with accept and decline.
-class FriendsInviteItem : public ControlsMonoBehavior, public widgets::IClickHandler {
+class FriendsInviteItem : public FriendsRow {
 public:
     struct ControlsClass : ControlsRecord {
         Control<widgets::Text> LevelText{this, "level text"};
@@ -90,14 +102,10 @@ public:
     } Controls;
     ControlsRecord& GetControls() override { return Controls; }
 
-    UserInfoFriend Friend;
-    Handle<FriendsScreen> Screen;
-
     void Init(const UserInfoFriend& shown, FriendsScreen& screen);
     widgets::Image& Picture() { return *Controls.Pic; }
-    void OnPointerClick(const widgets::PointerEvent& event) override;
 
-    /// On success the row goes and the invites badge is refreshed; otherwise the row stays and nothing else happens.
+    /// On success the row goes. After any answer but a refusal, a lost one too, the invites badge is refreshed.
     Routine accept();
     Routine reject();
 

@@ -61,8 +61,7 @@ std::vector<Handle<FriendsScreen::Tab>> FriendsScreen::TabsGet() {
 }
 
 void FriendsScreen::GiveScreen() {
-    if (Tabs.empty()) Tabs = TabsGet();
-    for (const Handle<Tab>& tab : Tabs) tab->Screen = this;
+    GiveTabsTheirScreen();
     Controls.Messages->Screen = this;
 }
 

@@ -31,10 +31,7 @@ void FriendsSearchItem::Describe(FieldTable& fields) {
 }
 
 void FriendsSearchItem::Init(const UserInfoFriend& shown, FriendsScreen& screen) {
-    Friend = shown;
-    Screen = &screen;
-    Controls.LevelText->SetNumber(Friend.Level);
-    Controls.NameText->SetText(Friend.UserName);
+    ShowPlayer(shown, screen, *Controls.LevelText, *Controls.NameText);
     Controls.LevelLabel.SetActive(Friend.IsPlaying);
     Controls.LevelText.SetActive(Friend.IsPlaying);
     Controls.SocialInviteButtonLabel->SetText(Locale::friend_social_invite());
@@ -57,10 +54,6 @@ void FriendsSearchItem::OnUpdate() {
     Controls.InviteButton.SetActive(isNone && Friend.IsPlaying);
     Controls.SocialInviteButton.SetActive(isNone && !Friend.IsPlaying);
     Controls.SentLabel.SetActive(!isNone);
-}
-
-void FriendsSearchItem::OnPointerClick(const widgets::PointerEvent&) {
-    if (Friend.IsPlaying && Screen) Screen->ProfileShow(Friend.UserId);
 }
 
 Routine FriendsSearchItem::invite() {

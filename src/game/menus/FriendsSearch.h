@@ -7,7 +7,7 @@ namespace tarnwick {
 
 /// A found player, with a friend request button, or a contact who does not play yet, with an invitation through the
 /// social network. Once a request has gone, and the backend took it, the row shows that it was sent.
-class FriendsSearchItem : public ControlsMonoBehavior, public widgets::IClickHandler {
+class FriendsSearchItem : public FriendsRow {
 public:
     struct ControlsClass : ControlsRecord {
         Control<widgets::Text> LevelText{this, "level text"};
@@ -28,12 +28,9 @@ public:
 
     /// Shown for contacts who do not play.
     assets::Ref<render::Sprite> EmptyVK;
-    UserInfoFriend Friend;
-    Handle<FriendsScreen> Screen;
 
     void Init(const UserInfoFriend& shown, FriendsScreen& screen);
     widgets::Image& Picture() { return *Controls.PlayerImage; }
-    void OnPointerClick(const widgets::PointerEvent& event) override;
 
     Routine invite();
     Routine socialInvite();
@@ -42,6 +39,7 @@ protected:
     void Describe(FieldTable& fields) override;
     void OnEnable() override;
     void OnUpdate() override;
+    bool HasProfile() const override { return Friend.IsPlaying; }
 
 private:
     bool _init = false;

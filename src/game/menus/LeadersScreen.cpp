@@ -99,20 +99,9 @@ std::vector<Handle<LeadersScreen::Tab>> LeadersScreen::TabsGet() {
     return {Friends, Players, Clans, Crafters};
 }
 
-void LeadersScreen::GiveScreen() {
-    if (Tabs.empty()) Tabs = TabsGet();
-    for (const Handle<Tab>& tab : Tabs) tab->Screen = this;
-}
-
-BaseScreen& LeadersScreen::Show() {
-    GiveScreen();
-    return BaseScreenWithTabs::Show();
-}
-
 void LeadersScreen::OnEnable() {
     BaseScreen::OnEnable();
-    // Shown without Show, as the driver and tests may, the pages still need their screen.
-    GiveScreen();
+    GiveTabsTheirScreen();
     InitExecute([this] {
         const Handle<LeaderMenuButton> first = Controls.MenuButtons[0];
         first->Controls.Toggle->SetIsOn(true);

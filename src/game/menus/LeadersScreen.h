@@ -121,16 +121,11 @@ public:
     /// A row, a LeadersScreenItem; no code makes one yet.
     TemplateRef ItemPrefab;
 
-    BaseScreen& Show() override;
-
 protected:
     void Describe(FieldTable& fields) override;
     void OnEnable() override;
     void OnUpdate() override;
     std::vector<Handle<Tab>> TabsGet() override;
-
-private:
-    void GiveScreen();
 };
 
 }  // namespace tarnwick

@@ -76,6 +76,9 @@ public:
 protected:
     /// The pages, in a fixed order: the tab fields of the screen's controls record.
     virtual std::vector<Handle<Tab>> TabsGet() = 0;
+    /// What Show does first: collects the tabs on the first call and tells each its screen. A screen that may be
+    /// switched on without Show, as the driver and tests do, calls it when it becomes active.
+    void GiveTabsTheirScreen();
 
 private:
     bool _hasTabs = false;
@@ -100,9 +103,14 @@ public:
 
 template <class T>
 BaseScreen& BaseScreenWithTabs<T>::Show() {
+    GiveTabsTheirScreen();
+    return BaseScreen::Show();
+}
+
+template <class T>
+void BaseScreenWithTabs<T>::GiveTabsTheirScreen() {
     if (!std::exchange(_hasTabs, true)) Tabs = TabsGet();
     for (const Handle<Tab>& tab : Tabs) tab->Screen = static_cast<T*>(this);
-    return BaseScreen::Show();
 }
 
 template <class T>
