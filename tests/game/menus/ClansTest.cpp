@@ -368,6 +368,21 @@ TEST_F(OwnClanTest, WithoutAReplyAcceptDeclineAndKickChangeNothing) {
     EXPECT_FALSE(Clans->IsBusy);
 }
 
+// The kick's callback fetches the clan again after any answer, so a lost one still shows what the host holds.
+TEST_F(OwnClanTest, AKickWithoutAReplyShowsTheClanAsTheHostHoldsIt) {
+    ASSERT_NO_FATAL_FAILURE(OpenMine());
+    Join(Me, Other("late member", "late member"));
+    const std::string member = Mine().playerItems[1]->id;
+    LoseNextReply();
+    Tap(Mine().playerItems[1]->Controls.KickButton.GetNode());
+    ASSERT_NO_FATAL_FAILURE(AnswerPopup(false));
+    ASSERT_TRUE(RunUntil([&] { return ConnectionLostShows(); }, 30));
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(RunUntil([&] { return Mine().playerItems[3]->Controls.NameText->GetText() == "late member"; }));
+    EXPECT_EQ(MembersOnHost(), 4u);
+    EXPECT_THAT(Player().Clan->UserIds, testing::Contains(member));
+}
+
 TEST_F(OwnClanTest, AcceptDeclineAndKickWithTheHost) {
     ASSERT_NO_FATAL_FAILURE(OpenMine());
     Tap(RequestRows()[0]->Controls.AcceptButton.GetNode());

@@ -101,24 +101,10 @@ protected:
     }
     bool Shows(const Node& node) const { return node.IsActiveInHierarchy(); }
 
-    /// Sends the screen's next requests to a port where nobody answers, as a host that died would; once one of them
-    /// has given up, the lost connection is reported and later requests reach the host again.
-    void LoseNextReply() {
-        const std::shared_ptr<Client> live = Root().Client;
-        _dead = std::make_shared<Client>("http://127.0.0.1:9/", Client::Hooks{[live] {
-                                             Root().OnConnectionLost();
-                                             Root().Client = live;
-                                         }});
-        _dead->Token = live->Token;
-        Root().Client = _dead;
-    }
-    bool ConnectionLostShows() const { return Root().ConnectionLost && Root().ConnectionLost->IsActive(); }
-
     Handle<FriendsScreen> Friends;
 
 private:
     TemporaryFolder _texts;
-    std::shared_ptr<Client> _dead;
 };
 
 TEST(FriendsOrder, HighestLevelFirstAndEqualLevelsInTheBackendsOrder) {

@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/widgets/Inspection.h"
 #include "engine/widgets/Widgets.h"
+#include "game/backend/Client.h"
 #include "game/core/GameController.h"
 #include "game/core/LaunchOptions.h"
 #include "game/menus/LobbyScreen.h"
@@ -107,6 +108,19 @@ protected:
         World.RunFrames();
     }
 
+    /// Sends the next requests to a port where nobody answers, as a host that died would; once one of them has given
+    /// up, the lost connection is reported and later requests reach the host again.
+    void LoseNextReply() {
+        const std::shared_ptr<Client> live = Root().Client;
+        _dead = std::make_shared<Client>("http://127.0.0.1:9/", Client::Hooks{[live] {
+                                             Root().OnConnectionLost();
+                                             Root().Client = live;
+                                         }});
+        _dead->Token = live->Token;
+        Root().Client = _dead;
+    }
+    bool ConnectionLostShows() const { return Root().ConnectionLost && Root().ConnectionLost->IsActive(); }
+
     bool PopupIsOpen() const { return Popup->IsShown && Popup->GetNode().IsActive(); }
     std::string PopupText() const { return Popup->Controls.ConfirmText1->GetText(); }
 
@@ -121,6 +135,7 @@ protected:
 
 private:
     TemporaryFolder _profiles;
+    std::shared_ptr<Client> _dead;
 };
 
 }  // namespace tarnwick
