@@ -140,6 +140,9 @@ void Window::ApplyRequests(const Device& device) {
     if (std::exchange(_isCursorCaptured, device.IsCursorCaptured) != device.IsCursorCaptured) {
         SDL_SetRelativeMouseMode(_isCursorCaptured ? SDL_TRUE : SDL_FALSE);
     }
+    if (std::exchange(_isCursorVisible, device.IsCursorVisible) != device.IsCursorVisible) {
+        SDL_ShowCursor(_isCursorVisible ? SDL_ENABLE : SDL_DISABLE);
+    }
     if (std::exchange(_keepsScreenAwake, device.KeepsScreenAwake) != device.KeepsScreenAwake) {
         _keepsScreenAwake ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
     }

@@ -48,6 +48,7 @@ private:
     std::unique_ptr<void, void (*)(void*)> _context;
     bool _isOffscreen;
     bool _isCursorCaptured = false;
+    bool _isCursorVisible = true;
     bool _keepsScreenAwake = false;
     bool _isFullScreen = false;
     std::optional<Vector2> _textCaret;

@@ -20,6 +20,8 @@ struct Device : System {
 
     /// Hidden and held in the window; MouseDelta goes on, and the UI ignores the mouse.
     bool IsCursorCaptured = false;
+    /// Drawn over the window while it is free; a captured cursor is hidden whatever this says.
+    bool IsCursorVisible = true;
     /// Set while an input field is edited: where an input method shows its candidates, in pixels.
     std::optional<Vector2> TextCaret;
     bool KeepsScreenAwake = false;

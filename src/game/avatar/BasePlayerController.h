@@ -135,6 +135,8 @@ public:
     void SendUseMedkit();
     void OnUsedMedkitRpc(int value);
 
+    /// Metres from an explosion within which it deals its whole damage.
+    static constexpr float kFullDamageWithin = 0.5f;
     /// Damage at a distance from an explosion: whole within half a metre, falling to none at the radius beyond that.
     static int ExplosionDamage(float distance, float explosionRadius, float baseDamage);
 
@@ -161,6 +163,11 @@ protected:
     virtual assets::Ref<Template> MuzzleFlashTemplate() const;
     /// Whether this avatar's explosions hurt that avatar, who stands within their reach.
     virtual bool IsHurtByBlastOf(const BasePlayerController& /*avatar*/) const { return true; }
+    /// On the owner's client: a rocket of this avatar has burst, struck player first; the weapon test stand logs it.
+    virtual void OnProjectileBurst(std::optional<int> /*collisionPlayerId*/) {}
+    /// On the owner's client: a blast of this avatar reaches a player `distance` metres away, who takes `damage`.
+    virtual void OnBlastReached(int /*targetId*/, float /*distance*/, float /*explosionRadius*/, float /*baseDamage*/,
+                                int /*damage*/) {}
 
     // Grenades.
 

@@ -35,8 +35,6 @@ TARNWICK_REMOTE_CALL(BasePlayerController, OnUsedMedkitRpc, Owner);
 
 namespace {
 
-/// Metres within which an explosion deals its whole damage.
-constexpr float kFullDamageWithin = 0.5f;
 /// Beyond the distance to the muzzle, for the check that the muzzle is not in a wall.
 constexpr float kWallCheckMargin = 0.5f;
 constexpr float kThrowHeardWithin = 100;
@@ -164,6 +162,7 @@ void BasePlayerController::CreateProjectileRPC(std::string name, int viewId, con
 
 void BasePlayerController::_OnProjectileCollision(ProjectileController& projectile,
                                                   std::optional<int> collisionPlayerId, bool isHeadshot) {
+    OnProjectileBurst(collisionPlayerId);
     const auto own = Model();
     if (!own || !projectile.Info) return;
     if (collisionPlayerId) {
@@ -209,8 +208,9 @@ void BasePlayerController::explodeAt(Vector3 position, Vector3 forward, float ex
         if (target->IsDead() || (avatar->IsMain() && BattleController::DisableSelfDamage)) continue;
         if (!IsHurtByBlastOf(*avatar)) continue;
 
-        const int damage =
-            ExplosionDamage(glm::length(avatar->GetNode().Position() - position), explosionRadius, baseDamage);
+        const float distance = glm::length(avatar->GetNode().Position() - position);
+        const int damage = ExplosionDamage(distance, explosionRadius, baseDamage);
+        OnBlastReached(target->ActorId, distance, explosionRadius, baseDamage, damage);
         source->RegisterHit(*target, false);
         if (damage >= target->Health) {
             killed.push_back(target);

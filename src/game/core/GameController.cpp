@@ -1,5 +1,4 @@
 #include "game/core/GameController.h"
-#include "game/battle/RealtimeClient.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Device.h"
@@ -9,6 +8,9 @@
 #include "engine/widgets/Widgets.h"
 #include "game/avatar/CameraModel.h"
 #include "game/backend/Envelopes.h"
+#include "game/battle/BattleController.h"
+#include "game/battle/RealtimeClient.h"
+#include "game/battle_ui/BattleScreen.h"
 #include "game/core/BuildInfo.h"
 #include "game/core/Config.h"
 #include "game/core/LaunchOptions.h"
@@ -81,10 +83,33 @@ void GameController::OnInstanceCreated() {
     Log::Listen(*this, [this](const LogEntry& entry) { OnLogged(entry); });
 }
 
+render::ClearMode GameController::UICameraClear() const {
+    if (!BattleController::Instance || !ScreenManager) return render::ClearMode::Depth;
+    const auto& screens = ScreenManager->Screens;
+    const Handle<BattleScreen> battleScreen = screens.Battle.As<BattleScreen>();
+    const bool covered =
+        (battleScreen && battleScreen->UICameraClearColor()) || (screens.MapChooser && screens.MapChooser->IsShown);
+    return covered ? render::ClearMode::Color : render::ClearMode::Depth;
+}
+
+bool GameController::HearsThroughRoot() {
+    const Handle<BattleController>& battle = BattleController::Instance;
+    if (!battle) return true;
+    // Once the player has entered, the avatar's ears take over; before it spawns, these keep the battle audible.
+    return battle->State() != PlayerNetworkState::Entered && !battle->PlayerController;
+}
+
 void GameController::OnUpdate() {
+    const bool inBattle = static_cast<bool>(BattleController::Instance);
+    if (UICamera) {
+        UICamera->GetNode().SetActive(inBattle);
+        UICamera->Clear = UICameraClear();
+    }
+    if (AudioListener) AudioListener->SetEnabled(HearsThroughRoot());
     if (allowExitOnBack && GetWorld().Get<input::Input>().WasPressed(input::Key::Escape)) {
         GetWorld().Get<input::Device>().IsQuitting = true;
     }
+    if (DebugButton) DebugButton->SetActive(!inBattle);
 }
 
 }  // namespace tarnwick

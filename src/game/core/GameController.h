@@ -4,12 +4,14 @@
 #include <optional>
 
 #include "engine/base/Callback.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Template.h"
 #include "game/backend/Client.h"
 #include "game/core/Character.h"
 #include "game/core/SaveData.h"
 #include "game/core/Singleton.h"
+#include "game/core/UserState.h"
 
 namespace tarnwick {
 namespace audio {
@@ -30,14 +32,6 @@ class CameraModel;
 class RealtimeClient;
 class ScreenManager;
 class ToastController;
-
-/// The counters that are polled from the backend.
-struct UserState {
-    int FriendsPending = 0;
-    int ClanInvites = 0;
-    /// Of the clan season; the empty time when there is none.
-    DateTime SeasonEnd{};
-};
 
 using AdVideoEvent = Event<AdRewards, const Reward&>;
 
@@ -156,6 +150,13 @@ public:
     std::vector<SpriteRef> ClanIcons, DailyQuestIcons, ChipQualityIcons, ChipTargetIcons, ChipWeaponTypeIcons;
     /// By chip quality.
     std::vector<Color> ChipColors;
+
+    /// How the UI camera clears in this frame: to its colour while a battle's start or end display, or the mode
+    /// chooser, covers the map; else it leaves the picture as it is.
+    render::ClearMode UICameraClear() const;
+    /// Whether the root object's ears hear in this frame: outside a battle, and in one until the local avatar has
+    /// spawned or the player has entered.
+    static bool HearsThroughRoot();
 
 protected:
     void Describe(FieldTable& fields) override;

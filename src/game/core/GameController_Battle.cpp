@@ -5,6 +5,7 @@
 #include "game/core/Config.h"
 #include "game/core/GameController.h"
 #include "game/core/LoadingController.h"
+#include "game/core/RoomReply.h"
 #include "game/ui/ScreenManager.h"
 
 namespace tarnwick {
@@ -32,14 +33,11 @@ Routine GameController::startBattleAsync(MapInfo mapInfo, BattleModeInfo modeInf
 
     std::optional<nlohmann::json> room;
     co_await Client->RoomGet(mapId, modeInfo.Mode, [&room](nlohmann::json reply) { room = std::move(reply); });
-    if (!room || !room->is_object()) throw Error("The room reply is not an object");
-    const std::string roomId = room->value("roomId", "");
-    const std::string repliedMap = room->value("mapId", "");
-    const auto launched = std::ranges::find_if(MapInfos, [&](const MapInfo& map) { return map.ID == repliedMap; });
-    if (roomId.empty() || launched == MapInfos.end()) {
-        throw Error("The room reply names the room \"{}\" and the unknown map \"{}\"", roomId, repliedMap);
-    }
-    mapInfo = *launched;
+    if (!room) throw Error("The room reply is not an object");
+    const RoomReply reply = RoomReply::Read(*room, MapInfos);
+    const std::string& roomId = reply.RoomId;
+    const std::string& repliedMap = reply.Map.ID;
+    mapInfo = reply.Map;
 
     if (BattleController::Instance) BattleController::Instance->GetNode().Destroy();
     co_await RealtimeClient->LeaveRoom();

@@ -14,12 +14,6 @@ constexpr float kKeepAliveSeconds = 13;
 constexpr double kUserReloadSeconds = 30;
 constexpr double kStateReloadSeconds = 5;
 
-template <class T>
-T Member(const nlohmann::json& object, const char* key) {
-    const auto found = object.find(key);
-    return found == object.end() || found->is_null() ? T{} : FromJsonTree<T>(*found);
-}
-
 }  // namespace
 
 Routine GameController::keepOnline() {
@@ -58,8 +52,7 @@ Routine GameController::UpdatePlayerState(bool immediate) {
     co_await Client->UserState(state);
     PlayerStateUpdateTime = GetClock().Time();
     if (!state || !state->is_object()) co_return;
-    PlayerState = {Member<int>(*state, "friendsPending"), Member<int>(*state, "clanInvites"),
-                   Member<DateTime>(*state, "seasonEnd")};
+    PlayerState = UserState::Read(*state);
 }
 
 void GameController::Save() {

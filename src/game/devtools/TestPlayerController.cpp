@@ -1,6 +1,7 @@
 #include "game/devtools/TestPlayerController.h"
 
 #include "engine/base/Error.h"
+#include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/physics/CharacterBody.h"
 #include "engine/physics/Physics.h"
@@ -13,6 +14,7 @@
 #include "game/battle/BattlePlayerModel.h"
 #include "game/battle_ui/WeaponButtonController.h"
 #include "game/core/AssetManager.h"
+#include "game/core/Config.h"
 #include "game/core/Item.h"
 #include "game/devtools/TestDummyController.h"
 #include "game/devtools/TestStand1Controller.h"
@@ -116,6 +118,18 @@ void TestPlayerController::ReleaseProjectile(Node& projectile, const std::string
 
 bool TestPlayerController::IsHurtByBlastOf(const BasePlayerController& avatar) const {
     return dynamic_cast<const TestDummyController*>(&avatar) != nullptr;
+}
+
+void TestPlayerController::OnProjectileBurst(std::optional<int> collisionPlayerId) {
+    Log::Info("collisionPlayerId: {}", collisionPlayerId ? std::to_string(*collisionPlayerId) : std::string());
+}
+
+void TestPlayerController::OnBlastReached(int /*targetId*/, float distance, float explosionRadius, float baseDamage,
+                                          int damage) {
+    const float beyond = std::max(0.0f, distance - kFullDamageWithin);
+    const float share = explosionRadius > 0 ? 1 - beyond / explosionRadius : 0;
+    Log::Info("{} baseDamage: {} t: {}", damage, baseDamage, share);
+    if (Config::IsDebug()) Log::Info("distance: {} damage: {}", beyond, damage);
 }
 
 // The pocket never empties and there is no cooldown: each G throws the chosen grenade.

@@ -60,6 +60,9 @@ protected:
     assets::Ref<Template> MuzzleFlashTemplate() const override;
     bool IsSteeredHere() const override { return true; }
     bool IsHurtByBlastOf(const BasePlayerController& avatar) const override;
+    /// The stand logs its rockets' bursts and what each blast deals, for tuning.
+    void OnProjectileBurst(std::optional<int> collisionPlayerId) override;
+    void OnBlastReached(int targetId, float distance, float explosionRadius, float baseDamage, int damage) override;
     Routine throwGrenade() override;
 
     /// On a phone build every weapon fires by itself at a dummy under the crosshair, the rifle and the launcher too.

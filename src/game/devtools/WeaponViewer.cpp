@@ -3,8 +3,10 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
+#include "engine/input/Device.h"
 #include "engine/input/Input.h"
 #include "engine/net/WebRequest.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
@@ -321,6 +323,12 @@ void MouseOrbitImproved::OnCreate() {
     const Vector3 angles = GetNode().LocalEulerAngles();
     x = angles.y;
     y = angles.x > 180 ? angles.x - 360 : angles.x;
+    // The orbit alone turns the node: a contact must not roll it.
+    if (const auto body = GetNode().GetComponent<physics::RigidBody>()) body->FreezeRotation = true;
+}
+
+void MouseOrbitImproved::OnDisable() {
+    GetWorld().Get<input::Device>().IsCursorVisible = true;
 }
 
 void MouseOrbitImproved::OnPhysicsStep() {
@@ -351,6 +359,9 @@ void MouseOrbitImproved::OnLateUpdate() {
     Orbit(GetNode(), *target, x, y, distance, _posY);
     // The movement is used up by this frame.
     _delta = Vector2(0);
+    // A drag hides the cursor, which would otherwise run off over the scene's controls.
+    GetWorld().Get<input::Device>().IsCursorVisible =
+        !input.IsHeld(input::MouseButton::Left) && !input.IsHeld(input::MouseButton::Right);
 }
 
 void KeyOrbit::Describe(FieldTable& fields) {

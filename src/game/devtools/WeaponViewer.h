@@ -99,7 +99,8 @@ private:
 };
 
 /// Orbits its node round a target, by the mouse: the left button turns, the right one raises and lowers, the wheel
-/// comes closer. O hands over to the keyboard orbit on the same node.
+/// comes closer. The cursor hides while a button drags, and shows again when the orbit is switched off. A rigid body
+/// on the node keeps its rotation. O hands over to the keyboard orbit on the same node.
 class MouseOrbitImproved : public Component {
 public:
     Handle<Node> target;
@@ -117,6 +118,7 @@ public:
 private:
     void Describe(FieldTable& fields) override;
     void OnCreate() override;
+    void OnDisable() override;
     void OnPhysicsStep() override;
     void OnUpdate() override;
     void OnLateUpdate() override;

@@ -9,6 +9,7 @@
 #include "game/core/GameController.h"
 #include "game/locale/Locale.h"
 #include "game/menus/FriendsScreen.h"
+#include "game/menus/ProfileReply.h"
 
 namespace tarnwick {
 
@@ -34,29 +35,6 @@ void PressButton::OnDisable() {
 // The page.
 
 namespace {
-
-/// A text member as text, a number as its decimal text, anything else as empty.
-std::string TextOf(const nlohmann::json& data, std::string_view key) {
-    if (!data.is_object()) return {};
-    const auto found = data.find(key);
-    if (found == data.end()) return {};
-    if (found->is_string()) return found->get<std::string>();
-    if (found->is_number_integer()) return std::to_string(found->get<long long>());
-    if (found->is_number()) return found->dump();
-    return {};
-}
-
-std::optional<std::string> OptionalTextOf(const nlohmann::json& data, std::string_view key) {
-    std::string text = TextOf(data, key);
-    if (text.empty()) return std::nullopt;
-    return text;
-}
-
-bool FlagOf(const nlohmann::json& data, std::string_view key) {
-    if (!data.is_object()) return false;
-    const auto found = data.find(key);
-    return found != data.end() && found->is_boolean() && found->get<bool>();
-}
 
 /// The asset of the one catalogue item with that id; none when no item has it, or more than one.
 std::optional<std::string> AssetOf(const std::optional<std::string>& itemId) {
@@ -98,10 +76,11 @@ void FriendsProfilePage::OnEnable() {
 void FriendsProfilePage::Fill() {
     Screen->Controls.PageTitle->SetText(Locale::player_profile());
     if (const Handle<CameraModel>& model = GameController().CameraModel) model->Enable(*Controls.RawImage);
-    friendId = TextOf(Data, "id");
+    const ProfileReply shown = ProfileReply::Read(Data);
+    friendId = shown.Id;
     Controls.IdText->SetText("ID: " + friendId);
-    Controls.NameText->SetText(TextOf(Data, "name"));
-    Controls.LvlText->SetText(TextOf(Data, "level"));
+    Controls.NameText->SetText(shown.Name);
+    Controls.LvlText->SetText(shown.Level);
     Controls.LvlLabel->SetText(LevelLabel());
     Dress();
     Controls.InviteClanButtonText->SetText(Locale::invite_to_clan());
@@ -115,13 +94,12 @@ void FriendsProfilePage::Dress() {
     const Handle<CameraModel>& model = GameController().CameraModel;
     if (!model) return;
     CharacterEquipper& figure = *model->Controls.Model;
-    const nlohmann::json inventory =
-        Data.is_object() && Data.contains("inventory") ? Data["inventory"] : nlohmann::json::object();
-    figure.EquipArmor(AssetOf(OptionalTextOf(inventory, "armor")));
-    figure.EquipSkin(AssetOf(OptionalTextOf(inventory, "skin")));
+    const ProfileReply shown = ProfileReply::Read(Data);
+    figure.EquipArmor(AssetOf(shown.Armor));
+    figure.EquipSkin(AssetOf(shown.Skin));
     figure.UnEquipWeapon();
     // A weapon that this build's catalogue lacks leaves the hands empty.
-    const auto weapon = OptionalTextOf(inventory, "weapon");
+    const auto& weapon = shown.Weapon;
     if (weapon && std::ranges::count(GameController().Weapons, *weapon, &ItemWeapon::Id) == 1) {
         figure.EquipWeapon(*weapon);
     }
@@ -130,7 +108,8 @@ void FriendsProfilePage::Dress() {
 void FriendsProfilePage::UpdateState() {
     const std::shared_ptr<Character>& player = GameController().Character;
     const std::shared_ptr<Clan> clan = player ? player->Clan : nullptr;
-    const std::optional<std::string> shownClan = OptionalTextOf(Data, "clanId");
+    const ProfileReply shown = ProfileReply::Read(Data);
+    const std::optional<std::string>& shownClan = shown.ClanId;
     const bool isOwner = player && player->IsClanOwner();
     const bool isMember = clan && shownClan == clan->Id;
     const bool isInvited = clan && std::ranges::any_of(player->ClanRelations, [&](const UserRelation& relation) {
@@ -141,8 +120,8 @@ void FriendsProfilePage::UpdateState() {
                                         (isOwner || clan->PrivacyType == ClanPrivacyType::Public) &&
                                         clan->HasFreeSpace() && !isInvited);
     Controls.KickClanButton.SetActive(isMember && isOwner);
-    Controls.UnfriendButton.SetActive(FlagOf(Data, "isFriend"));
-    Controls.FriendButton.SetActive(FlagOf(Data, "canBeFriend"));
+    Controls.UnfriendButton.SetActive(shown.IsFriend);
+    Controls.FriendButton.SetActive(shown.CanBeFriend);
 }
 
 void FriendsProfilePage::OnPhysicsStep() {

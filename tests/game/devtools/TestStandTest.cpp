@@ -1,5 +1,6 @@
 #include <thread>
 
+#include "engine/base/Log.h"
 #include "engine/base/Paths.h"
 #include "engine/input/Device.h"
 #include "engine/input/Input.h"
@@ -372,8 +373,17 @@ TEST_F(TestStandTest, AnUnreadableFileStopsTheStandByNameAndIsNeverWrittenOver) 
     EXPECT_EQ(ReadFile(file), "{\"pi_5\": {\"DAM\": ");
 }
 
+/// What the process logs while it lives.
+struct LoggedLines : Tracked {
+    LoggedLines() {
+        Log::Listen(*this, [this](const LogEntry& entry) { Lines.push_back(entry.Text); });
+    }
+    std::vector<std::string> Lines;
+};
+
 TEST_F(TestStandTest, ARocketsBlastFallsOffWithDistanceAndKillsADummy) {
     Open();
+    const LoggedLines logged;
     EXPECT_TRUE(ProjectileController::IsOfflineMode);
     Stand->ChangeWeapon("he_4");
     ASSERT_TRUE(RunUntil([this] { return Avatar->Model()->Weapon->Id == "he_4"; }));
@@ -399,6 +409,12 @@ TEST_F(TestStandTest, ARocketsBlastFallsOffWithDistanceAndKillsADummy) {
     EXPECT_EQ(damages[2], 0);
     EXPECT_THAT(Healths(), ElementsAre(100 - damages[0], 100 - damages[1], 100));
     EXPECT_EQ(Avatar->Model()->Health, 100);
+    // The stand logs the burst, which struck nobody directly, and what its blast dealt each dummy that it reached.
+    EXPECT_THAT(logged.Lines, testing::Contains("collisionPlayerId: "));
+    EXPECT_THAT(logged.Lines,
+                testing::Contains(testing::StartsWith(fmt::format("{} baseDamage: 100 t: ", damages[0]))));
+    EXPECT_THAT(logged.Lines,
+                testing::Contains(testing::StartsWith(fmt::format("{} baseDamage: 100 t: ", damages[1]))));
 
     // After the reload a second one finishes the near dummy.
     World.RunFor(2.5);

@@ -161,21 +161,30 @@ TEST_F(WeaponViewerTest, TheOrbitKeepsToItsDistanceAndPitchAndTheKeysSwapTheOrbi
     EXPECT_EQ(mouse.distance, 15);
 
     // A long drag down and one up stop at the pitch limits; the camera keeps its distance from the target.
+    // The cursor hides while it drags.
+    const auto& device = World.Get<input::Device>();
     MoveMouse({640, 360});
     Press(true);
     MoveMouse({640, 0});
     EXPECT_EQ(mouse.y, 80);
+    EXPECT_FALSE(device.IsCursorVisible);
     MoveMouse({640, 724});
     MoveMouse({640, 1400});
     EXPECT_EQ(mouse.y, -20);
     Press(false);
+    EXPECT_TRUE(device.IsCursorVisible);
     const Vector3 target = World.Root().Get("hero").Position() + Vector3(0, mouse._posY, 0);
     EXPECT_NEAR(glm::distance(camera.Position(), target), 15, 1e-3);
 
+    // Handing over in the middle of a drag gives the cursor back: the keyboard orbit never shows it.
+    Press(true);
+    ASSERT_FALSE(device.IsCursorVisible);
     World.Drive("key O down");
     World.Drive("key O up");
     EXPECT_FALSE(mouse.IsEnabled());
     EXPECT_TRUE(keys.IsEnabled());
+    EXPECT_TRUE(device.IsCursorVisible);
+    Press(false);
     const float yaw = keys.x;
     World.Drive("key Right down");
     World.RunFor(0.1);
