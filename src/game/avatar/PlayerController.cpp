@@ -299,9 +299,7 @@ void PlayerController::OnAfterHit(int shooterId, int targetId, bool headshot) {
 
 void PlayerController::OnRayHit(ThirdPersonController& target, bool headshot) {
     const auto record = target.Model();
-    const std::vector<BattleActions> actions =
-        target.SendOnHit(_model->ActorId, record->ActorId, headshot, std::nullopt, false);
-    if (BattleController::Seams.ShowBattleActions) BattleController::Seams.ShowBattleActions(actions);
+    ShowBattleActions(target.SendOnHit(_model->ActorId, record->ActorId, headshot, std::nullopt, false));
 }
 
 void PlayerController::OnRayFired(const ItemWeapon& weapon) {
