@@ -36,6 +36,8 @@
 
 namespace tarnwick {
 
+// The avatar's remote calls, each with who may send it: its owner, or anyone in the room (a hit or a blast comes
+// from the shooter, a kill from the victim; their handlers check the sender).
 TARNWICK_REMOTE_CALL(BasePlayerController, OnShootRPC, Owner);
 TARNWICK_REMOTE_CALL(BasePlayerController, OnReloadRpc, Owner);
 TARNWICK_REMOTE_CALL(BasePlayerController, OnHitRpc, Anyone);
@@ -45,19 +47,17 @@ TARNWICK_REMOTE_CALL(BasePlayerController, OnMovedRPC, Owner);
 TARNWICK_REMOTE_CALL(BasePlayerController, OnLandedRPC, Owner);
 TARNWICK_REMOTE_CALL(BasePlayerController, OnJumpedRPC, Owner);
 TARNWICK_REMOTE_CALL(BasePlayerController, OnPickupRPC, Owner);
+TARNWICK_REMOTE_CALL(BasePlayerController, CreateProjectileRPC, Owner);
+TARNWICK_REMOTE_CALL(BasePlayerController, OnCaughtInExplosionRPC, Anyone);
+TARNWICK_REMOTE_CALL(BasePlayerController, ThrowGrenadeRPC, Owner);
+TARNWICK_REMOTE_CALL(BasePlayerController, OnUsedMedkitRpc, Owner);
 
 namespace {
 
 constexpr float kBulletReach = 120;
 constexpr float kBulletFlight = 0.7f;
 constexpr float kShotHeardWithin = 30;
-
-/// A skin is named as an asset of the skins bundle: never an address, a path or anything else.
-bool IsAssetName(std::string_view name) {
-    return !name.empty() && name.size() <= 64 && std::ranges::all_of(name, [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-    });
-}
+constexpr float kPickupHeardWithin = 20;
 
 int PoseOf(WeaponType type) {
     switch (type) {
@@ -89,6 +89,13 @@ void BasePlayerController::Describe(FieldTable& fields) {
     fields("WeaponConnect", WeaponConnect);
     fields("FlagHolder", FlagHolder);
     fields("FootStepsAudioSource", FootStepsAudioSource);
+}
+
+bool BasePlayerController::IsAssetName(std::string_view name) {
+    constexpr size_t kLongest = 64;
+    return !name.empty() && name.size() <= kLongest && std::ranges::all_of(name, [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    });
 }
 
 net::MemberPtr BasePlayerController::OwnerPlayer() const {
@@ -245,6 +252,16 @@ Node& BasePlayerController::Muzzle() const {
     return *behaviour->Fire;
 }
 
+void BasePlayerController::ShowBattleActions(const std::vector<BattleActions>& actions) {
+    if (BattleController::Seams.ShowBattleActions) BattleController::Seams.ShowBattleActions(actions);
+}
+
+Vector3 BasePlayerController::HandPosition() const {
+    constexpr float kShoulderHeight = 1.5f;
+    const Handle<Node> hand = WeaponConnect ? WeaponConnect : GetNode().Find(PathToGun());
+    return hand ? hand->Position() : GetNode().Position() + kUp * kShoulderHeight;
+}
+
 // The road of a shot.
 
 bool BasePlayerController::SendOnShoot(Vector3 target, bool firstInBurst, bool lastInBurst) {
@@ -313,7 +330,7 @@ void BasePlayerController::playShot(const ItemWeapon& weapon) {
     };
     if (IsMain() && IsLookingThroughSights()) return AudioManager::Play(clip);
     const auto source = WeaponGO->GetComponentInChildren<audio::AudioSource>(Include::Inactive);
-    AudioManager::Play(clip, source ? MyExtensions::SetAudioSource(source, kShotHeardWithin, !IsMain()) : nullptr);
+    AudioManager::Play(clip, MyExtensions::SetAudioSource(source, kShotHeardWithin, !IsMain()));
 }
 
 void BasePlayerController::CreateProjectile(Vector3 target, const ProjectileInfoPtr& info) {
@@ -486,8 +503,7 @@ void BasePlayerController::RegisterKillRPC(int targetId, bool headShot, const ne
         Log::Warning("A kill of {}, who is not dead here, was dropped", targetId);
         return;
     }
-    const std::vector<BattleActions> actions = model->RegisterKill(*target, headShot);
-    if (BattleController::Seams.ShowBattleActions) BattleController::Seams.ShowBattleActions(actions);
+    ShowBattleActions(model->RegisterKill(*target, headShot));
 }
 
 // Respawns.
@@ -562,7 +578,7 @@ void BasePlayerController::OnPickupRPC(PickupType type) {
     }
     const auto source = GetNode().GetComponentInChildren<audio::AudioSource>(Include::Inactive);
     AudioManager::Play([clip](GameAudioClips& clips) { return clips.*clip; },
-                       source ? MyExtensions::SetAudioSource(source, 20, true) : nullptr);
+                       MyExtensions::SetAudioSource(source, kPickupHeardWithin, true));
 }
 
 }  // namespace tarnwick

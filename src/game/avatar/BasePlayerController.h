@@ -195,6 +195,13 @@ protected:
     std::shared_ptr<const ItemWeapon> CurrentWeapon() const;
     /// The muzzle point of the weapon model, which must be there.
     Node& Muzzle() const;
+    /// Where the hand bone is; about the shoulders of a figure without one.
+    Vector3 HandPosition() const;
+    /// On the heads-up display, when there is one. Nothing for none.
+    static void ShowBattleActions(const std::vector<BattleActions>& actions);
+    /// Whether a name from a record or a call is one of an asset in a bundle: never an address, a path or anything
+    /// else.
+    static bool IsAssetName(std::string_view name);
     /// Lowers this client's copy of the record. A puppet's copy keeps its change counter, or the owner's next
     /// records would not count as newer.
     void TakeDamage(BattlePlayerModel& record, int damage) const;

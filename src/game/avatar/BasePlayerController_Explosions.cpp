@@ -28,27 +28,11 @@
 
 namespace tarnwick {
 
-TARNWICK_REMOTE_CALL(BasePlayerController, CreateProjectileRPC, Owner);
-TARNWICK_REMOTE_CALL(BasePlayerController, OnCaughtInExplosionRPC, Anyone);
-TARNWICK_REMOTE_CALL(BasePlayerController, ThrowGrenadeRPC, Owner);
-TARNWICK_REMOTE_CALL(BasePlayerController, OnUsedMedkitRpc, Owner);
-
 namespace {
 
 /// Beyond the distance to the muzzle, for the check that the muzzle is not in a wall.
 constexpr float kWallCheckMargin = 0.5f;
 constexpr float kThrowHeardWithin = 100;
-
-/// A grenade is named as an asset of the weapons bundle: never an address, a path or anything else.
-bool IsAssetName(std::string_view name) {
-    return !name.empty() && name.size() <= 64 && std::ranges::all_of(name, [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-    });
-}
-
-void ShowActions(const std::vector<BattleActions>& actions) {
-    if (BattleController::Seams.ShowBattleActions) BattleController::Seams.ShowBattleActions(actions);
-}
 
 /// The battle's keys and buttons reach the local avatar through these.
 [[maybe_unused]] const bool kServesTheBattle = [] {
@@ -153,7 +137,7 @@ void BasePlayerController::CreateProjectileRPC(std::string name, int viewId, con
     }
     // Until its first state it stands at the launcher, which is where it is.
     const auto launcher = WeaponGO ? WeaponGO->GetComponentInChildren<WeaponBehaviour>(Include::Inactive) : nullptr;
-    const Vector3 from = launcher && launcher->Fire ? launcher->Fire->Position() : GetNode().Position() + kUp * 1.5f;
+    const Vector3 from = launcher && launcher->Fire ? launcher->Fire->Position() : HandPosition();
     rocket.SetPosition(from);
     if (const auto view = rocket.GetComponent<net::NetworkView>(); view && viewId != 0) view->SetViewId(viewId);
     MakeFollower(rocket);
@@ -167,7 +151,7 @@ void BasePlayerController::_OnProjectileCollision(ProjectileController& projecti
     if (!own || !projectile.Info) return;
     if (collisionPlayerId) {
         if (const auto struck = FindAvatar(*collisionPlayerId)) {
-            ShowActions(struck->SendOnHit(own->ActorId, *collisionPlayerId, isHeadshot, std::nullopt, false));
+            ShowBattleActions(struck->SendOnHit(own->ActorId, *collisionPlayerId, isHeadshot, std::nullopt, false));
         }
     }
     _Explode(projectile.GetNode(), projectile.Info->ExplosionRadius, projectile.Info->BaseDamage, false,
@@ -220,11 +204,11 @@ void BasePlayerController::explodeAt(Vector3 position, Vector3 forward, float ex
         avatar->SendOnCaughtInExplosion(shooterId, target->ActorId, damage, isGrenade);
     }
     if (killed.size() == 1) {
-        ShowActions(source->RegisterKill(*killed.front(), false));
+        ShowBattleActions(source->RegisterKill(*killed.front(), false));
     } else if (killed.size() > 1) {
         std::vector<const BattlePlayerModel*> targets;
         for (const auto& each : killed) targets.push_back(each.get());
-        ShowActions(source->RegisterMutlipleKills(targets));
+        ShowBattleActions(source->RegisterMutlipleKills(targets));
     }
 }
 
@@ -301,8 +285,7 @@ Routine BasePlayerController::launchGrenade(std::shared_ptr<const ItemWeapon> we
     const auto camera = EyeOf(*this);
     const Vector3 forward = camera ? camera->GetNode().Forward() : GetNode().Forward();
     const Vector3 right = camera ? camera->GetNode().Right() : GetNode().Right();
-    const Handle<Node> hand = WeaponConnect ? WeaponConnect : GetNode().Find(PathToGun());
-    const Vector3 from = hand ? hand->Position() : GetNode().Position() + kUp * 1.5f;
+    const Vector3 from = HandPosition();
     Node& grenade = GetWorld().Instantiate(body, from, LookRotation(forward));
     auto& rigid = grenade.Require<physics::RigidBody>();
     rigid.IsKinematic = false;
@@ -342,7 +325,7 @@ Routine BasePlayerController::launchGrenade(std::shared_ptr<const ItemWeapon> we
         const auto own = Model();
         if (struck && struckId && own) {
             const float damage = weapon->Damage() * (isHeadshot ? 1.5f : 1.0f);
-            ShowActions(struck->SendOnHit(own->ActorId, *struckId, isHeadshot, damage, true));
+            ShowBattleActions(struck->SendOnHit(own->ActorId, *struckId, isHeadshot, damage, true));
         }
         explodeAt(at, along, weapon->ExplosionRadius(), weapon->Damage(), true, struckId);
         co_await Seconds(1);
@@ -364,10 +347,9 @@ Routine BasePlayerController::followGrenade(int viewId, float drag, float fuseDe
     if (!model || !*model) co_return;
     const auto source = GetNode().GetComponentInChildren<audio::AudioSource>(Include::Inactive);
     AudioManager::Play([](GameAudioClips& clips) { return clips.PlayerThrow; },
-                       source ? MyExtensions::SetAudioSource(source, kThrowHeardWithin, true) : nullptr);
+                       MyExtensions::SetAudioSource(source, kThrowHeardWithin, true));
 
-    const Handle<Node> hand = WeaponConnect ? WeaponConnect : GetNode().Find(PathToGun());
-    const Vector3 from = hand ? hand->Position() : GetNode().Position() + kUp * 1.5f;
+    const Vector3 from = HandPosition();
     Node& grenade = GetWorld().Instantiate(*model, from, GetNode().Rotation());
     if (!grenade.GetComponent<audio::AudioSource>()) grenade.AddComponent<audio::AudioSource>();
     const auto controller = grenade.GetComponent<GrenadeController>();

@@ -5,6 +5,7 @@
 #include "engine/scene/FieldTable.h"
 #include "engine/scene/NodeTweens.h"
 #include "game/core/AudioManager.h"
+#include "game/core/MyExtensions.h"
 
 namespace tarnwick {
 
@@ -37,9 +38,7 @@ void BulletWhizzingController::playWhizz() {
     Node& node = GetWorld().CreateNode("whizz");
     node.SetPosition(GetNode().Position());
     auto& source = node.AddComponent<audio::AudioSource>();
-    source.SpatialBlend = 1;
-    source.MaxDistance = kHeardWithin;
-    AudioManager::Play(&GameAudioClips::RandomBulletWhizzing, source);
+    AudioManager::Play(&GameAudioClips::RandomBulletWhizzing, MyExtensions::SetAudioSource(source, kHeardWithin, true));
     DestroyAfter(node, kSeconds);
 }
 

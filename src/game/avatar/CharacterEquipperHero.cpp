@@ -28,23 +28,20 @@ void HeroDresser::OnUpdate() {
     if (!root || !root->Character || !Equipper) return;
     const Inventory& inventory = root->Character->Inventory;
 
+    // With no weapon or no armour equipped the figure keeps what it wore last.
     const InventoryItemPtr weapon = inventory.MostExpensiveEquippedWeapon();
-    if (std::string id = weapon ? weapon->Item->Id : std::string(); id != _weapon) {
-        _weapon = id;
-        if (id.empty()) {
-            Equipper->UnEquipWeapon();
-        } else {
-            Equipper->EquipWeapon(std::move(id));
-        }
+    if (weapon && weapon->Item && weapon->Item->Id != _weapon) {
+        _weapon = weapon->Item->Id;
+        Equipper->EquipWeapon(*_weapon);
     }
     if (std::string skin = inventory.EquippedSkinAsset(); skin != _skin) {
         _skin = skin;
         Equipper->EquipSkin(std::move(skin));
     }
     const ItemArmorPtr armor = inventory.EquippedArmor();
-    if (std::string asset = armor ? armor->Asset : std::string(); asset != _armor) {
-        _armor = asset;
-        Equipper->EquipArmor(asset.empty() ? std::nullopt : std::optional(std::move(asset)));
+    if (armor && armor->Asset != _armor) {
+        _armor = armor->Asset;
+        Equipper->EquipArmor(armor->Asset.empty() ? std::nullopt : std::optional(armor->Asset));
     }
 }
 

@@ -13,7 +13,9 @@
 #include "game/avatar/PlayerState.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattlePlayerModel.h"
+#include "game/battle_ui/BattleIngameScreenTab.h"
 #include "game/core/GameController.h"
+#include "game/locale/Locale.h"
 
 namespace tarnwick {
 
@@ -86,6 +88,11 @@ void PlayerCamera::adjustSensitivity() {
     float& sensitivity = game.Settings.Sensitivity;
     sensitivity = std::clamp(sensitivity + change, kLeastSensitivity, kMostSensitivity);
     game.SaveSettings();
+    if (!BattleController::Instance) return;
+    const auto hud = PlayerController::Hud();
+    if (hud && hud->GetNode().IsActiveInHierarchy()) {
+        hud->ShowMessage(Locale::mouse_sensitivity_() + std::to_string(Round(sensitivity * 100)) + "%");
+    }
 }
 
 bool PlayerCamera::updateGrab() {

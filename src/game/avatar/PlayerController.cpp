@@ -22,10 +22,13 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/BattlePlayerModel.h"
 #include "game/battle/NetworkUIController.h"
+#include "game/battle_ui/BattleIngameScreenTab.h"
+#include "game/battle_ui/BattleScreen.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GameController.h"
 #include "game/core/Item.h"
 #include "game/core/MyExtensions.h"
+#include "game/ui/ScreenManager.h"
 
 namespace tarnwick {
 
@@ -52,8 +55,10 @@ std::shared_ptr<InventoryItem> Equipped(ItemSlot slot) {
     seams.InitLocalAvatar = [](Node& node, const BattlePlayerModelPtr& model) {
         const auto avatar = node.GetComponent<PlayerController>();
         if (!avatar) return;
-        avatar->Init(model);
         avatar->IsActive = true;
+        // The arms wear the player's skin; the template's own stays without one.
+        if (!model->Inventory.SkinAsset.empty()) avatar->ApplySkin(model->Inventory.SkinAsset);
+        avatar->Init(model);
         if (BattleController::Instance) BattleController::Instance->PlayerController = avatar;
         avatar->LoadWeapon(model->WeaponId);
     };
@@ -210,6 +215,7 @@ void PlayerController::OnUpdate() {
     const bool armsShown = !_model->IsDead() || (_deathTime && GetClock().Time() - *_deathTime < kDeadArmsShown);
     UpdateZoom(_roll.Narrowing(), armsShown);
     UpdateFireState();
+    if (const auto hud = Hud()) hud->AimDispersionRatio = ShootingDispersion();
 
     const float wheel = GetWorld().Get<input::Input>().Wheel();
     if (const int notches = static_cast<int>(std::ceil(wheel)); notches != 0 && !_model->IsDead()) {
@@ -278,12 +284,22 @@ void PlayerController::UpdateVisuals(float timeDelta) {
 
 // What the first person supplies.
 
+Handle<BattleIngameScreenTab> PlayerController::Hud() {
+    const Handle<GameController>& root = GameController::Existing();
+    if (!root || !root->ScreenManager) return {};
+    const auto screen = root->ScreenManager->Screens.Battle.As<BattleScreen>();
+    return screen ? Handle<BattleIngameScreenTab>(screen->Controls.InGameTab) : Handle<BattleIngameScreenTab>();
+}
+
 std::vector<Handle<widgets::Image>> PlayerController::Crosshair() const {
-    return {};
+    const auto hud = Hud();
+    if (!hud) return {};
+    return {hud->Controls.Aim.begin(), hud->Controls.Aim.end()};
 }
 
 Handle<widgets::Slider> PlayerController::SpinUpSlider() const {
-    return {};
+    const auto hud = Hud();
+    return hud ? Handle<widgets::Slider>(hud->Controls.Prewarm) : Handle<widgets::Slider>();
 }
 
 void PlayerController::AfterLoadWeapon(const std::shared_ptr<const ItemWeapon>& weapon) {
@@ -299,9 +315,7 @@ void PlayerController::OnAfterHit(int shooterId, int targetId, bool headshot) {
 
 void PlayerController::OnRayHit(ThirdPersonController& target, bool headshot) {
     const auto record = target.Model();
-    const std::vector<BattleActions> actions =
-        target.SendOnHit(_model->ActorId, record->ActorId, headshot, std::nullopt, false);
-    if (BattleController::Seams.ShowBattleActions) BattleController::Seams.ShowBattleActions(actions);
+    ShowBattleActions(target.SendOnHit(_model->ActorId, record->ActorId, headshot, std::nullopt, false));
 }
 
 void PlayerController::OnRayFired(const ItemWeapon& weapon) {

@@ -6,6 +6,7 @@
 namespace tarnwick {
 
 struct InventoryItem;
+class BattleIngameScreenTab;
 class PlayerMove;
 class PlayerState;
 
@@ -51,6 +52,10 @@ public:
     bool OnPickup(PickupType type) override;
     /// Starts the heal effect.
     void MedkitEffectPlay();
+
+    /// The battle screen's heads-up display, of which the local avatar writes the reticle, the spin-up bar and
+    /// messages; empty without a battle screen. It may be hidden.
+    static Handle<BattleIngameScreenTab> Hud();
 
 private:
     void Describe(FieldTable& fields) override;

@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/FieldTable.h"
 #include "engine/widgets/TouchControls.h"
+#include "game/battle_ui/JoystickZoneController.h"
 #include "game/core/Consts.h"
 #include "game/core/GameController.h"
 
@@ -37,6 +38,7 @@ float PlayerMove::WalkSpeed() const {
 void PlayerMove::OnCreate() {
     controller = GetNode().Require<physics::CharacterBody>();
     if (!GameController::IsMobile()) return;
+    _zone = GetWorld().FindComponent<JoystickZoneController>(Include::Inactive);
     _joystick = GetWorld().FindComponent<widgets::MoveJoystick>(Include::Inactive);
     if (!_joystick) return;
     _joystick->OnMove.Add(*this, [this](Vector2 move) { _joystickMove = move; });
@@ -50,6 +52,7 @@ void PlayerMove::OnEnable() {
 void PlayerMove::OnDisable() {
     if (_joystick) _joystick->Enable(false);
     _joystickMove = Vector2(0);
+    if (_zone) _zone->Hide();
 }
 
 void PlayerMove::OnUpdate() {

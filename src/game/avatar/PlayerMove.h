@@ -15,6 +15,7 @@ class CharacterBody;
 namespace widgets {
 class MoveJoystick;
 }
+class JoystickZoneController;
 
 /// Walks, jumps and climbs with the first-person avatar on its node, once per physics step, while it is enabled.
 class PlayerMove : public Component {
@@ -80,6 +81,8 @@ private:
 
     Handle<physics::CharacterBody> controller;
     Handle<widgets::MoveJoystick> _joystick;
+    /// The area that brings the stick under a finger; it hides the stick when the walk stops.
+    Handle<JoystickZoneController> _zone;
     Vector2 _joystickMove{0};
     double recentLandTime = 0;
     bool wasGrounded = false;

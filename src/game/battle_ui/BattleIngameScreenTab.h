@@ -38,6 +38,8 @@ public:
         Control<widgets::Slider> ArmorBar{this, "status/armor bar"};
         Control<Node> MobileControls{this, "controls"};
         Control<Node> AimGroup{this, "aim"};
+        /// The reticle's ticks; the local avatar colours them red over an enemy.
+        ControlArray<widgets::Image> Aim{this, "aim"};
         Control<TouchToggle> MobileBtnJump{this, "controls/btn jump"};
         Control<widgets::Button> MobileBtnGrenade{this, "controls/btn grenade"};
         /// On phones the grenade button carries the grenade counter's cooldown and count.
@@ -61,6 +63,8 @@ public:
         Control<Node> ObjectiveMarkers{this, "objective markers"};
         Control<widgets::Text> PrewarmText{this, "prewarm text"};
         Control<widgets::Image> PrewarmImage{this, "prewarm image"};
+        /// A machine gun's spin-up, which the local avatar shows and fills.
+        Control<widgets::Slider> Prewarm{this, "prewarm"};
         Control<Node> CountDownStartHolder{this, "count down start holder"};
         Control<widgets::Text> ToBattleText{this, "to battle text"};
         Control<widgets::Text> SniperText{this, "sniper text"};

@@ -356,11 +356,16 @@ TEST_F(CharacterEquipperTest, TheLobbysHeroFollowsThePlayersEquipment) {
     EXPECT_EQ(lobbyHero.Get("model").Require<render::Animator>().GetInteger("weapon type"), 0);
     RunUntil([&] { return skin() && skin() != *vesko; });
 
+    // Taking off the armour and the last weapon leaves the figure as it was, until others are equipped.
     equip("armor_4", ItemSlot::None);
     equip("knife", ItemSlot::None);
-    RunUntil([&] { return torso() == "0 pieces" && !equipper.Weapon; });
-    EXPECT_EQ(Hand().ChildCount(), 0);
-    EXPECT_EQ(lobbyHero.Get(CharacterEquipper::PathToGun).ChildCount(), 0);
+    world.RunFor(0.5);
+    EXPECT_EQ(torso(), "armor_warden_Torso");
+    ASSERT_TRUE(equipper.Weapon);
+    EXPECT_EQ(equipper.Weapon->Name, "me_test");
+    equip("armor_1", ItemSlot::Armor);
+    equip("heavy", ItemSlot::Heavy);
+    RunUntil([&] { return torso() == "armor_cork_Torso" && equipper.Weapon && equipper.Weapon->Name == "he_test"; });
 }
 
 TEST_F(CharacterEquipperTest, AFigureThatGoesMeanwhileIsLeftAlone) {

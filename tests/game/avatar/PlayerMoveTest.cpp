@@ -5,6 +5,8 @@
 #include "engine/physics/CharacterBody.h"
 #include "engine/render/Camera.h"
 #include "engine/widgets/TouchControls.h"
+#include "engine/widgets/Widgets.h"
+#include "game/battle_ui/JoystickZoneController.h"
 #include "game/core/LaunchOptions.h"
 
 namespace tarnwick {
@@ -189,7 +191,14 @@ TEST_F(PlayerMoveTest, OnALadderForwardClimbsWhileLookingUpAndDescendsOtherwise)
 
 TEST_F(PlayerMoveTest, OnAPhoneTheStickWalksUntilItIsLetGoOrTheMovementStops) {
     World.Get<LaunchOptions>().IsTouch = true;
-    auto& stick = World.Make(R"(<node name="stick"><MoveJoystick/></node>)").Require<widgets::MoveJoystick>();
+    Node& ui = World.Make(R"(<node name="UI"><Canvas/>
+        <node name="zone"><Rect Anchor="bottom-left" Size="500 400"/><JoystickZoneController Joystick="stick"/>
+          <node name="stick" active="false"><Rect Anchor="center" Size="200 200"/><MoveJoystick Knob="knob"/>
+            <node name="knob"><Rect Size="80 80"/></node>
+          </node>
+        </node></node>)");
+    auto& stick = ui.Get("zone/stick").Require<widgets::MoveJoystick>();
+    auto& zone = ui.Get("zone").Require<JoystickZoneController>();
     Spawn();
     stick.OnMove(Vector2(0, 0.5f));
     World.RunFor(1);
@@ -209,6 +218,16 @@ TEST_F(PlayerMoveTest, OnAPhoneTheStickWalksUntilItIsLetGoOrTheMovementStops) {
     Move->SetEnabled(true);
     World.RunFor(0.5);
     EXPECT_NEAR(Feet().x, stopped, 0.15f);
+
+    // A finger that stays on the zone through a death loses the stick there and then.
+    const Vector2 centre = widgets::Rect::Of(ui.Get("zone")).ScreenBox().Center();
+    World.Drive(fmt::format("touch 1 down {} {}", centre.x, centre.y));
+    World.RunFrames();
+    ASSERT_TRUE(zone.IsTouched());
+    Move->SetEnabled(false);
+    World.RunFrames();
+    EXPECT_FALSE(zone.IsTouched());
+    EXPECT_FALSE(stick.GetNode().IsActive());
 }
 
 }  // namespace
