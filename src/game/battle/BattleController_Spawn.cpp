@@ -11,6 +11,8 @@
 #include "game/core/Config.h"
 #include "game/core/GameController.h"
 #include "game/core/MyExtensions.h"
+#include "game/ui/PopupScreen.h"
+#include "game/ui/ScreenManager.h"
 
 namespace tarnwick {
 namespace {
@@ -46,6 +48,13 @@ void BattleController::PlayerJoinedRPC(int, std::string, std::string, int teamId
 }
 
 void BattleController::EnterBattle() {
+    // An offer that the end tab showed goes with it. Only an open popup is closed: closing takes the top screen off.
+    const Handle<GameController>& game = GameController::Existing();
+    if (game && game->ScreenManager) {
+        if (const Handle<PopupScreen>& popup = game->ScreenManager->Screens.Popup; popup && popup->IsShown) {
+            popup->Close();
+        }
+    }
     StartRoutine(enterBattleAsync());
 }
 
