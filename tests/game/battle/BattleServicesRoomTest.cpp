@@ -1,13 +1,23 @@
 #include <gmock/gmock.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/room/NetworkView.h"
 #include "game/avatar/NetworkPlayerController.h"
 #include "game/avatar/PlayerController.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattlePlayerModel.h"
+#include "game/battle/RealtimeClient.h"
+#include "game/core/AssetManager.h"
+#include "game/core/Character.h"
+#include "game/core/Config.h"
 #include "game/core/GameController.h"
+#include "game/core/Item.h"
 #include "rooms/RoomTest.h"
+#include "support/TestHost.h"
 #include "support/TestWorld.h"
 
 namespace tarnwick {
@@ -32,6 +42,7 @@ class BattleServicesRoomTest : public net::RoomTest {
 protected:
     void SetUp() override {
         GameController::IsInit = true;
+        BattleController::ModeInfo.Mode = BattleMode::Deathmatch;
         Node& holder = World.CreateNode("battle");
         holder.SetActive(false);
         Battle = holder.AddComponent<BattleController>();
@@ -71,8 +82,10 @@ protected:
         };
     }
     void TearDown() override {
+        GameController::Instance().Character = nullptr;
         BattleController::Seams.ShowKillEvent = nullptr;
         BattleController::Instance = nullptr;
+        BattleController::ModeInfo = {};
     }
     void Pump() override {
         RoomTest::Pump();
@@ -119,6 +132,45 @@ TEST_F(BattleServicesRoomTest, TheKillFeedTellsOnlyOfPlayersWhoseAvatarsAreHere)
     kill(1, 2);
     ASSERT_TRUE(PumpUntil([&] { return !Feed.empty(); }));
     EXPECT_THAT(Feed, ElementsAre(FeedRow{"peer", false, "me", true, WeaponType::Pistol, false}));
+    static_cast<void>(World.TakeErrors());
+}
+
+TEST_F(BattleServicesRoomTest, TheLocalAvatarIsPlacedOnASpawnPointInTheSkinThatItsPlayerWears) {
+    // The skins come from the host's bundles.
+    TestHost host;
+    Config::Set("bundles_url", host.ResourcesUrl() + "Data/");
+    auto skin = std::make_shared<ItemSkin>();
+    skin->Id = "skin_2";
+    skin->Asset = "Marla";
+    auto character = std::make_shared<Character>();
+    character->Inventory.AddItem(skin, 0, 1);
+    character->Inventory.Equip(*character->Inventory.ItemById("skin_2"), ItemSlot::Skin);
+    GameController::Instance().Character = character;
+    Battle->_realtimeClient = World.CreateNode("room client").AddComponent<RealtimeClient>();
+    Battle->_realtimeClient->Joined = true;
+    Battle->_viewId = 2001;
+    Node& spawn = World.CreateNode("spawn");
+    spawn.SetPosition({3, 0, 4});
+    Battle->_spawnPoints = {Handle<Node>(spawn)};
+    Received<AssetManager::TextureRef> marla;
+    AssetManager::GetSkin("Marla", marla);
+
+    Battle->SpawnLocalPlayer(&Avatar().GetNode());
+    EXPECT_EQ(Avatar().GetNode().Position(), Vector3(3, 0, 4));
+    const auto arms = [this] {
+        for (render::MeshRenderer* mesh : Avatar().GetNode().GetComponentsInChildren<render::MeshRenderer>()) {
+            if (mesh->IsSkinned()) return mesh->MainTexture;
+        }
+        return AssetManager::TextureRef();
+    };
+    // Downloads take the wall clock's time, which the test's frames do not.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!(marla && *marla && arms() == *marla) && std::chrono::steady_clock::now() < deadline) {
+        World.RunFrames();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(marla && *marla);
+    EXPECT_EQ(arms(), *marla);
     static_cast<void>(World.TakeErrors());
 }
 
