@@ -57,10 +57,12 @@ void BattleController::Test2() {
 
 void BattleController::CheckPlayArea() {
     // The next frame finds the avatar dead, or respawning until it stands on a spawn point again: it dies once.
-    if (!PlayBox || !PlayerModel || PlayerModel->IsDead() || !PlayerController || PlayerController->IsRespawning)
+    if (!PlayBox || !PlayerModel || PlayerModel->IsDead() || !PlayerController || PlayerController->IsRespawning) {
         return;
-    if (!IsInPlayBox(PlayerController->GetNode().Position()))
+    }
+    if (!IsInPlayBox(PlayerController->GetNode().Position())) {
         PlayerController->OnDeath(PlayerModel->ActorId, std::nullopt);
+    }
 }
 
 void BattleController::ThrowGrenade() {
