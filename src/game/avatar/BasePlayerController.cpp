@@ -116,11 +116,7 @@ void BasePlayerController::Init() {
 void BasePlayerController::OnDestroy() {
     const auto& battle = BattleController::Instance;
     const auto model = Model();
-    if (!battle || !model) return;
-    const auto entry = battle->PlayerControllers.find(model->ActorId);
-    if (entry != battle->PlayerControllers.end() && (!entry->second || entry->second.Get() == this)) {
-        battle->PlayerControllers.erase(entry);
-    }
+    if (battle && model) battle->ForgetAvatar(model->ActorId, *this);
 }
 
 std::shared_ptr<const ItemWeapon> BasePlayerController::CurrentWeapon() const {

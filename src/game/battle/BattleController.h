@@ -61,10 +61,8 @@ struct BattleSeams {
     /// Readies a puppet on its new node and hangs its name plate (NetworkUITemplate under NetworkUIHolder); the
     /// result ends when it is ready.
     std::function<RoutineHandle(Node&, int actorId)> InitPuppet;
-    /// The local avatar stands outside the play area: it dies by its own hand.
-    std::function<void()> LeftPlayArea;
     /// The local avatar's actions that the battle object's input asks for.
-    std::function<void()> Shoot, Reload, ThrowGrenade, UseMedkit, DieAlone;
+    std::function<void()> Shoot, Reload, ThrowGrenade, UseMedkit;
     std::function<void(ItemSlot)> LoadWeaponInSlot;
     /// The HUD's layer for the markers of capture points and flags; its child "anchor" is the fixed place of the
     /// marker of the objective that the local player stands on or carries.
@@ -164,6 +162,8 @@ public:
     int MasterActor() const;
     /// The local member; null outside a room.
     net::MemberPtr LocalPlayer() const;
+    /// Whether the sender of a call that only the master sends is the master; a call of anyone else is logged.
+    bool IsFromMaster(const net::MemberPtr& sender, std::string_view call) const;
     /// Scales, fades and moves the touch controls as the player laid them out in the settings; the set-up's first
     /// step.
     void ApplyControlsLayout();
@@ -201,6 +201,10 @@ public:
     void _debugRequestRoundEnd();
 
     // Services.
+    /// The debug key's death: the local avatar dies with no killer and no weapon.
+    void Test2();
+    /// The local avatar that stands outside the play area dies by its own hand.
+    void CheckPlayArea();
     void SetGrabControls(bool value);
     void ThrowGrenade();
     /// Spends one on the backend, and then one here whatever the reply.
@@ -223,6 +227,8 @@ public:
     bool IsInPlayBox(Vector3 position) const;
     static BattlePlayerModelPtr PlayerModelGet(int actorId);
     static Handle<BasePlayerController> PlayerControllerGet(int actorId);
+    /// Takes the avatar out of PlayerControllers, where it stands under the actor unless a newer one took its place.
+    void ForgetAvatar(int actorId, const BasePlayerController& avatar);
     /// Whether a capture point reports the player as capturing; false while the map has none.
     static bool IsPlayerCapturing(int actorId);
 
@@ -277,8 +283,6 @@ private:
 
     /// Null outside a room.
     const net::Properties* CurrentRoomProperties() const;
-    /// Whether the sender of a call that only the master sends is the master.
-    bool IsFromMaster(const net::MemberPtr& sender, std::string_view call) const;
 
     PlayerNetworkState _state = PlayerNetworkState::None;
     RoomState _roomState = RoomState::None;

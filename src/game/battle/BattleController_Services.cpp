@@ -4,6 +4,7 @@
 #include "engine/room/NetworkView.h"
 #include "engine/room/RoomNetwork.h"
 #include "game/avatar/BasePlayerController.h"
+#include "game/avatar/PlayerController.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/ProjectileInfo.h"
 #include "game/core/Config.h"
@@ -25,7 +26,7 @@ void BattleController::OnUpdate() {
     input::Device& device = GetWorld().Get<input::Device>();
     const input::Input& keys = GetWorld().Get<input::Input>();
     if (Config::IsDebug() && keys.WasPressed(input::Key::T) && _networkView) _debugRequestRoundEnd();
-    if (Config::IsDebug() && keys.WasPressed(input::Key::Y) && Seams.DieAlone) Seams.DieAlone();
+    if (Config::IsDebug() && keys.WasPressed(input::Key::Y)) Test2();
     if (DisableMouseGrab) device.IsCursorCaptured = false;
     if (_state == PlayerNetworkState::None || _state == PlayerNetworkState::Joining) return;
     if (!GetWorld().Get<net::RoomNetwork>().CurrentRoom()) {
@@ -38,12 +39,7 @@ void BattleController::OnUpdate() {
     if (_state != PlayerNetworkState::Entered) return;
     if (IsShooting && Seams.Shoot) Seams.Shoot();
     if (IsReloading && Seams.Reload) Seams.Reload();
-    if (PlayBox && PlayerModel && !PlayerModel->IsDead()) {
-        const Handle<Node> avatar = AvatarNodeGet(PlayerModel->ActorId);
-        if (avatar && !IsInPlayBox(avatar->Position()) && Seams.LeftPlayArea) {
-            Seams.LeftPlayArea();
-        }
-    }
+    CheckPlayArea();
     static constexpr std::array kSlotKeys = {
         std::pair{input::Key::Digit1, ItemSlot::Melee}, std::pair{input::Key::Digit2, ItemSlot::Light},
         std::pair{input::Key::Digit3, ItemSlot::Main}, std::pair{input::Key::Digit4, ItemSlot::Heavy},
@@ -53,6 +49,20 @@ void BattleController::OnUpdate() {
     }
     if (keys.WasPressed(input::Key::G)) ThrowGrenade();
     if (keys.WasPressed(input::Key::F) && Seams.UseMedkit) Seams.UseMedkit();
+}
+
+void BattleController::Test2() {
+    if (PlayerController) PlayerController->OnDeath(std::nullopt, std::nullopt);
+}
+
+void BattleController::CheckPlayArea() {
+    // The next frame finds the avatar dead, or respawning until it stands on a spawn point again: it dies once.
+    if (!PlayBox || !PlayerModel || PlayerModel->IsDead() || !PlayerController || PlayerController->IsRespawning) {
+        return;
+    }
+    if (!IsInPlayBox(PlayerController->GetNode().Position())) {
+        PlayerController->OnDeath(PlayerModel->ActorId, std::nullopt);
+    }
 }
 
 void BattleController::ThrowGrenade() {
@@ -117,9 +127,11 @@ void BattleController::SendKillEvent(int sourceId, int targetId, WeaponType weap
 }
 
 void BattleController::RegisterKillEventRPC(int sourceId, int targetId, WeaponType weaponType) {
-    const BattlePlayerModelPtr source = PlayerModels.contains(sourceId) ? PlayerModels[sourceId] : nullptr;
-    const BattlePlayerModelPtr target = PlayerModels.contains(targetId) ? PlayerModels[targetId] : nullptr;
-    // A row about a player whom this client does not know (one who has just left) is dropped.
+    // A row about a player whose avatar this client does not have (one who has just left) is dropped.
+    const Handle<BasePlayerController> killer = PlayerControllerGet(sourceId);
+    const Handle<BasePlayerController> victim = PlayerControllerGet(targetId);
+    const BattlePlayerModelPtr source = killer ? killer->Model() : nullptr;
+    const BattlePlayerModelPtr target = victim ? victim->Model() : nullptr;
     if (!source || !target) return;
     if (!Seams.ShowKillEvent || !PlayerModel) return;
     Seams.ShowKillEvent(source->UserName, source->TeamId == PlayerModel->TeamId, target->UserName,
@@ -224,6 +236,12 @@ Handle<BasePlayerController> BattleController::PlayerControllerGet(int actorId) 
     if (!Instance) return {};
     const auto found = Instance->PlayerControllers.find(actorId);
     return found != Instance->PlayerControllers.end() ? found->second : Handle<BasePlayerController>();
+}
+
+void BattleController::ForgetAvatar(int actorId, const BasePlayerController& avatar) {
+    // A newer avatar of the same player (one spawned again at a round start) keeps its place.
+    const Handle<BasePlayerController> entered = PlayerControllerGet(actorId);
+    if (!entered || entered.Get() == &avatar) PlayerControllers.erase(actorId);
 }
 
 }  // namespace tarnwick

@@ -11,6 +11,8 @@
 #include "game/core/Config.h"
 #include "game/core/GameController.h"
 #include "game/core/MyExtensions.h"
+#include "game/ui/PopupScreen.h"
+#include "game/ui/ScreenManager.h"
 
 namespace tarnwick {
 namespace {
@@ -46,6 +48,13 @@ void BattleController::PlayerJoinedRPC(int, std::string, std::string, int teamId
 }
 
 void BattleController::EnterBattle() {
+    // An offer that the end tab showed goes with it. Only an open popup is closed: closing takes the top screen off.
+    const Handle<GameController>& game = GameController::Existing();
+    if (game && game->ScreenManager) {
+        if (const Handle<PopupScreen>& popup = game->ScreenManager->Screens.Popup; popup && popup->IsShown) {
+            popup->Close();
+        }
+    }
     StartRoutine(enterBattleAsync());
 }
 
@@ -178,6 +187,11 @@ void BattleController::SpawnLocalPlayer(Node* player) {
         node.SetLocalRotation(spawn->LocalRotation());
     }
     _avatarNodes[PlayerModel->ActorId] = Handle<Node>(node);
+    // The arms wear the skin that the player equipped, as the others see the whole figure in it.
+    const Handle<BasePlayerController> avatar = node.GetComponent<BasePlayerController>();
+    if (const auto& character = GameController::Instance().Character; avatar && character) {
+        avatar->ApplySkin(character->Inventory.EquippedSkinAsset());
+    }
     if (!_realtimeClient || !_realtimeClient->Joined) throw Error("The local avatar spawns outside the room");
     if (Seams.InitLocalAvatar) Seams.InitLocalAvatar(node, PlayerModel);
     if (Seams.UpdateWeaponButtons) Seams.UpdateWeaponButtons();

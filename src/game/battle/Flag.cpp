@@ -23,12 +23,6 @@ bool IsMasterHere() {
     return BattleController::Instance && BattleController::Instance->IsMaster();
 }
 
-bool IsFromMaster(const net::MemberPtr& sender) {
-    const BattleController* battle = BattleController::Instance.Get();
-    const net::Room* room = battle ? battle->GetWorld().Get<net::RoomNetwork>().CurrentRoom() : nullptr;
-    return sender && room && sender->ActorNumber == room->MasterActor();
-}
-
 }  // namespace
 
 void FlagController::Describe(FieldTable& fields) {
@@ -96,11 +90,11 @@ void FlagController::AttachToPlayerRPC(int actorId, const net::MemberPtr& sender
 }
 
 void FlagController::DropRPC(const net::MemberPtr& sender) {
-    if (IsMasterHere() && IsFromMaster(sender)) ApplyDrop();
+    if (IsMasterHere() && BattleController::Instance->IsFromMaster(sender, "DropRPC")) ApplyDrop();
 }
 
 void FlagController::ReturnToBaseRPC(const net::MemberPtr& sender) {
-    if (IsMasterHere() && IsFromMaster(sender)) ApplyReturn();
+    if (IsMasterHere() && BattleController::Instance->IsFromMaster(sender, "ReturnToBaseRPC")) ApplyReturn();
 }
 
 void FlagController::ReturnByTeammateRPC(const net::MemberPtr& sender) {

@@ -6,6 +6,7 @@
 #include "engine/scene/FieldTable.h"
 #include "engine/scene/NodeTweens.h"
 #include "game/avatar/BasePlayerController.h"
+#include "game/battle/Burst.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GameController.h"
 #include "game/core/MyExtensions.h"
@@ -36,16 +37,7 @@ void GrenadeController::Serialize(net::Stream& stream) {
 }
 
 Routine GrenadeController::catchUp() {
-    // A copy is shown a little behind the thrower's grenade, which stands still from its explosion on.
-    constexpr double kLongestWait = 0.5;
-    const double start = GetClock().Time();
-    Vector3 last = GetNode().Position();
-    while (GetClock().Time() - start < kLongestWait) {
-        co_await NextFrame{};
-        const Vector3 now = GetNode().Position();
-        if (now == last) break;
-        last = now;
-    }
+    co_await Burst::UntilAtRest(Handle<Node>(GetNode()));
     co_await explode();
 }
 
@@ -89,19 +81,13 @@ void GrenadeController::startExplosion() {
 }
 
 Routine GrenadeController::explode() {
-    const auto source = GetNode().GetComponent<audio::AudioSource>();
-    AudioManager::Play([](GameAudioClips& clips) { return clips.GrenadeExplode; },
-                       source ? MyExtensions::SetAudioSource(source, kHeardWithin, true) : nullptr);
+    Burst::Bang([](GameAudioClips& clips) { return clips.GrenadeExplode; },
+                GetNode().GetComponent<audio::AudioSource>());
     _isExploded = true;
     for (render::MeshRenderer* mesh : GetNode().GetComponentsInChildren<render::MeshRenderer>(Include::Inactive)) {
         mesh->SetEnabled(false);
     }
-    if (Explosion) {
-        // Upright, however the grenade came to rest.
-        Explosion->SetRotation(Quaternion(1, 0, 0, 0));
-        Explosion->SetActive(true);
-    }
-    if (const auto body = GetNode().GetComponent<physics::RigidBody>()) body->IsKinematic = true;
+    Burst::Show(GetNode(), Explosion);
     co_await Seconds(kRemoveDelay);
     GetNode().Destroy();
 }

@@ -15,8 +15,6 @@ class GrenadeController : public Component, public physics::ContactListener, pub
 public:
     /// Seconds that the removal waits after the explosion.
     static constexpr float kRemoveDelay = 3;
-    /// How far the bang is heard.
-    static constexpr float kHeardWithin = 30;
 
     /// Drag and angular drag once it has touched the map.
     float Drag = 0;

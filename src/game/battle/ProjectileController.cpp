@@ -7,6 +7,7 @@
 #include "engine/scene/NodeTweens.h"
 #include "game/avatar/BasePlayerController.h"
 #include "game/battle/BattlePlayerModel.h"
+#include "game/battle/Burst.h"
 #include "game/core/AudioManager.h"
 #include "game/core/MyExtensions.h"
 
@@ -58,33 +59,19 @@ void ProjectileController::ExplodeRPC(std::optional<int> actorId, bool isHeadsho
 }
 
 Routine ProjectileController::catchUp(std::optional<int> actorId, bool isHeadshot) {
-    // The owner's rocket stands still from its burst on, and so does this copy once it has arrived there.
-    constexpr double kLongestWait = 0.5;
-    const double start = GetClock().Time();
-    Vector3 last = GetNode().Position();
-    while (GetClock().Time() - start < kLongestWait) {
-        co_await NextFrame{};
-        const Vector3 now = GetNode().Position();
-        if (now == last) break;
-        last = now;
-    }
+    co_await Burst::UntilAtRest(Handle<Node>(GetNode()));
     if (!_isExploded) explode(actorId, isHeadshot);
 }
 
 void ProjectileController::explode(std::optional<int> actorId, bool isHeadshot) {
     _isExploded = true;
     _isArmed = false;
-    const auto source = GetNode().GetComponentInChildren<audio::AudioSource>(Include::Inactive);
-    AudioManager::Play([](GameAudioClips& clips) { return clips.Explosion; },
-                       source ? MyExtensions::SetAudioSource(source, kHeardWithin, true) : nullptr);
+    Burst::Bang([](GameAudioClips& clips) { return clips.Explosion; },
+                GetNode().GetComponentInChildren<audio::AudioSource>(Include::Inactive));
     if (Model) Model->SetActive(false);
     if (Collider) Collider->SetEnabled(false);
     // The smoke stays where the rocket burst.
-    if (const auto body = GetNode().GetComponent<physics::RigidBody>()) body->IsKinematic = true;
-    if (Explosion) {
-        Explosion->SetRotation(Quaternion(1, 0, 0, 0));
-        Explosion->SetActive(true);
-    }
+    Burst::Show(GetNode(), Explosion);
     if (onCollision) onCollision(*this, actorId, isHeadshot);
     DestroyAfter(GetNode(), kExplosionShown);
 }

@@ -15,8 +15,6 @@ class ProjectileController : public Component, public physics::ContactListener {
 public:
     /// Seconds.
     static constexpr float kLifetime = 10, kExplosionShown = 2.5f;
-    /// How far the bang is heard.
-    static constexpr float kHeardWithin = 30;
 
     /// The body that flies; hidden by the explosion.
     Handle<Node> Model;

@@ -1,0 +1,36 @@
+#include "game/battle/Burst.h"
+
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/World.h"
+#include "game/core/MyExtensions.h"
+
+namespace tarnwick::Burst {
+
+Routine UntilAtRest(Handle<Node> body) {
+    constexpr double kLongestWait = 0.5;
+    if (!body) co_return;
+    const Clock& clock = body->GetWorld().GetClock();
+    const double start = clock.Time();
+    Vector3 last = body->Position();
+    while (clock.Time() - start < kLongestWait) {
+        co_await NextFrame{};
+        if (!body) co_return;
+        const Vector3 now = body->Position();
+        if (now == last) co_return;
+        last = now;
+    }
+}
+
+void Bang(const AudioManager::Selector& clip, const Handle<audio::AudioSource>& source) {
+    AudioManager::Play(clip, source ? MyExtensions::SetAudioSource(source, kHeardWithin, true) : nullptr);
+}
+
+void Show(Node& body, const Handle<Node>& explosion) {
+    if (const auto rigid = body.GetComponent<physics::RigidBody>()) rigid->IsKinematic = true;
+    if (explosion) {
+        explosion->SetRotation(Quaternion(1, 0, 0, 0));
+        explosion->SetActive(true);
+    }
+}
+
+}  // namespace tarnwick::Burst
