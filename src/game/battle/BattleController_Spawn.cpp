@@ -187,11 +187,6 @@ void BattleController::SpawnLocalPlayer(Node* player) {
         node.SetLocalRotation(spawn->LocalRotation());
     }
     _avatarNodes[PlayerModel->ActorId] = Handle<Node>(node);
-    // The arms wear the skin that the player equipped, as the others see the whole figure in it.
-    const Handle<BasePlayerController> avatar = node.GetComponent<BasePlayerController>();
-    if (const auto& character = GameController::Instance().Character; avatar && character) {
-        avatar->ApplySkin(character->Inventory.EquippedSkinAsset());
-    }
     if (!_realtimeClient || !_realtimeClient->Joined) throw Error("The local avatar spawns outside the room");
     if (Seams.InitLocalAvatar) Seams.InitLocalAvatar(node, PlayerModel);
     if (Seams.UpdateWeaponButtons) Seams.UpdateWeaponButtons();

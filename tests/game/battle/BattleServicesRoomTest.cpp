@@ -146,6 +146,8 @@ TEST_F(BattleServicesRoomTest, TheLocalAvatarIsPlacedOnASpawnPointInTheSkinThatI
     character->Inventory.AddItem(skin, 0, 1);
     character->Inventory.Equip(*character->Inventory.ItemById("skin_2"), ItemSlot::Skin);
     GameController::Instance().Character = character;
+    // The battle's record of the player is made from the account, as when the battle starts.
+    Battle->PlayerModel->Init(*character, "user", Battle->PlayerModel->ActorId, false);
     Battle->_realtimeClient = World.CreateNode("room client").AddComponent<RealtimeClient>();
     Battle->_realtimeClient->Joined = true;
     Battle->_viewId = 2001;
