@@ -1,3 +1,5 @@
+#include "game/TestBattle.h"
+
 #include "engine/input/Device.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Arena.h"
@@ -7,33 +9,20 @@
 #include "game/avatar/PlayerController.h"
 #include "game/avatar/PlayerState.h"
 #include "game/avatar/WeaponState.h"
-#include "game/battle/BattleController.h"
-#include "game/battle/BattlePlayerModel.h"
 #include "game/core/GameController.h"
-#include "game/core/Item.h"
 
 namespace tarnwick {
 namespace {
-
-std::shared_ptr<ItemWeapon> Weapon(std::string id, WeaponType type, std::map<std::string, float> features) {
-    auto weapon = std::make_shared<ItemWeapon>();
-    weapon->Id = std::move(id);
-    weapon->Type = type;
-    weapon->Asset = "none";
-    weapon->Features = std::make_shared<ItemWeapon::FeatureTable>(features.begin(), features.end());
-    weapon->Settings->Camera = type == WeaponType::Melee ? ItemCamera::Melee : ItemCamera::Gun;
-    return weapon;
-}
 
 /// The local avatar and one puppet 6 m ahead of it on a floor, outside a room, so that every call stays here.
 struct CombatTest : testing::Test {
     TestWorld World{OpenTestContent()};
     physics::Arena Map;
     GameController& Root = GameController::Instance();
-    std::shared_ptr<ItemWeapon> Assault = Weapon(
+    std::shared_ptr<ItemWeapon> Assault = TestWeapon(
         "assault", WeaponType::Assault, {{"DAM", 20}, {"FR", 10}, {"CAP", 30}, {"RCH", 80}, {"ACC", 1}, {"RT", 2}});
-    std::shared_ptr<ItemWeapon> Rifle =
-        Weapon("rifle", WeaponType::Rifle, {{"DAM", 90}, {"FR", 1}, {"CAP", 5}, {"RCH", 200}, {"AR", 4}, {"RT", 3}});
+    std::shared_ptr<ItemWeapon> Rifle = TestWeapon(
+        "rifle", WeaponType::Rifle, {{"DAM", 90}, {"FR", 1}, {"CAP", 5}, {"RCH", 200}, {"AR", 4}, {"RT", 3}});
     BattleController* Battle = nullptr;
     PlayerController* Local = nullptr;
     NetworkPlayerController* Puppet = nullptr;
@@ -47,19 +36,10 @@ struct CombatTest : testing::Test {
             CameraSettings::Dictionary[camera] = {.FOV = 55, .FOVWorld = 70};
         }
         Map.Build(World);
-        Node& holder = World.CreateNode("battle");
-        holder.SetActive(false);
-        Battle = &holder.AddComponent<BattleController>();
-        BattleController::Instance = *Battle;
-
+        Battle = &MakeTestBattle(World);
         for (auto [record, actor] : {std::pair{Own, 1}, std::pair{Other, 2}}) {
-            record->ActorId = actor;
-            record->TeamId = actor;
-            record->MaxHealth = 100;
-            record->Inventory.Items = {Assault, Rifle};
-            record->PrepareForRound(true);
+            AddTestPlayer(*Battle, record, actor, {Assault, Rifle});
             record->SelectWeapon(*Assault);
-            Battle->PlayerModels[actor] = record;
         }
         Battle->PlayerModel = Own;
 
