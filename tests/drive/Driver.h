@@ -45,6 +45,12 @@ public:
     void RunFrame() const { _runFrame(); }
     /// Runs frames until the condition holds, for at most that much game time.
     bool RunUntil(const std::function<bool()>& condition, double seconds) const;
+    /// For a condition that waits on another process, such as the host's reply: at most that much game time, or
+    /// as many real seconds when those are longer, since a busy machine slows the other process and not the clock.
+    /// Each frame that the condition fails gives the other process a moment.
+    bool RunUntilAnswered(const std::function<bool()>& condition, double seconds) const;
+    /// The same, and throws `failure` when the time runs out.
+    void AwaitAnswer(const std::function<bool()>& condition, double seconds, std::string_view failure) const;
     /// Feeds an event and runs the frames that deliver it.
     void Send(input::DeviceEvent event) const;
     /// Active nodes whose path ends in these names, in tree order.

@@ -1,6 +1,8 @@
 #include "drive/Driver.h"
 
+#include <chrono>
 #include <map>
+#include <thread>
 
 #include "engine/base/Text.h"
 
@@ -73,6 +75,27 @@ bool Driver::RunUntil(const std::function<bool()>& condition, double seconds) co
         RunFrame();
     }
     return true;
+}
+
+bool Driver::RunUntilAnswered(const std::function<bool()>& condition, double seconds) const {
+    const auto started = std::chrono::steady_clock::now();
+    const auto realSeconds = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    };
+    const auto answered = [&condition] {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+        return false;
+    };
+    if (RunUntil(answered, seconds)) return true;
+    while (realSeconds() < seconds) {
+        if (RunUntil(answered, 10.0 / 60)) return true;
+    }
+    return condition();
+}
+
+void Driver::AwaitAnswer(const std::function<bool()>& condition, double seconds, std::string_view failure) const {
+    if (!RunUntilAnswered(condition, seconds)) throw Error("{}", failure);
 }
 
 void Driver::Send(input::DeviceEvent event) const {

@@ -1,7 +1,5 @@
 #include "drive/game/UpgradeCommands.h"
 
-#include <thread>
-
 #include "drive/game/ScreenCommands.h"
 #include "engine/widgets/Widgets.h"
 #include "game/core/Config.h"
@@ -25,12 +23,7 @@ const Chip kChips[] = {
 };
 
 void Await(Driver& driver, const RoutineHandle& routine, std::string_view what) {
-    const auto isDone = [&routine] {
-        if (routine.IsDone()) return true;
-        std::this_thread::sleep_for(std::chrono::microseconds(300));
-        return false;
-    };
-    if (!driver.RunUntil(isDone, 30)) throw Error("{} took too long", what);
+    driver.AwaitAnswer([&routine] { return routine.IsDone(); }, 30, fmt::format("{} took too long", what));
 }
 
 void LoadCatalogue(Driver& driver) {
