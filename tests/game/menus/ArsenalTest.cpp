@@ -312,12 +312,7 @@ TEST_F(ArsenalTest, AHostThatDiesInMidPurchaseChangesNothingAndTheScreenStaysUsa
     Host.Start();
     Card("sh_1").Controls.ButtonBuy->OnClick();
     ASSERT_TRUE(Settle());
-    (void)World.TakeErrors();
-    Node& panel = *Manager->GetNode().Parent()->Find("session loss/core");
-    ASSERT_TRUE(RunUntil([&panel] { return panel.IsActive(); }));
-    Tap(*panel.Find("area/buttons/btn right"));
-    ASSERT_TRUE(RunUntil([&panel] { return !panel.IsActive(); }));
-    Me.Token = Root().Client->Token.value();
+    ASSERT_NO_FATAL_FAILURE(SignInAgainThroughPanel());
     ExpectEqualTo(before);
     ExpectEqualToHost();
     Open(kWeapons, kMain);

@@ -385,12 +385,7 @@ TEST_F(UpgradeTest, AHostThatDiesInMidRequestChangesNothingAndKeepsThePageUntilI
     Host.Start();
     Tap(PricePage().Controls.UpgradeButton.GetNode());
     ASSERT_TRUE(Settle());
-    (void)World.TakeErrors();
-    Node& panel = *Manager->GetNode().Parent()->Find("session loss/core");
-    ASSERT_TRUE(RunUntil([&panel] { return panel.IsActive(); }));
-    Tap(*panel.Find("area/buttons/btn right"));
-    ASSERT_TRUE(RunUntil([&panel] { return !panel.IsActive(); }));
-    Me.Token = Root().Client->Token.value();
+    ASSERT_NO_FATAL_FAILURE(SignInAgainThroughPanel());
     ExpectEqualTo(before);
     ExpectEqualToHost();
     // Back in touch, the same page fits the chip.
