@@ -53,6 +53,9 @@ public:
     void AwaitAnswer(const std::function<bool()>& condition, double seconds, std::string_view failure) const;
     /// Feeds an event and runs the frames that deliver it.
     void Send(input::DeviceEvent event) const;
+    /// Presses and releases the left button, or the finger that stands in for it, at the point. Throws while the
+    /// cursor is captured.
+    void TapAt(Vector2 point) const;
     /// Active nodes whose path ends in these names, in tree order.
     std::vector<Node*> FindActive(std::string_view pathEnd) const;
     const std::vector<std::string>& Errors() const { return _errors; }

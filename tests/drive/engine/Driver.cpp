@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/base/Text.h"
+#include "engine/input/Device.h"
 
 namespace tarnwick::drive {
 namespace {
@@ -102,6 +103,15 @@ void Driver::Send(input::DeviceEvent event) const {
     auto& input = _world.Get<input::Input>();
     input.Feed(std::move(event));
     while (input.HasPendingEvents()) RunFrame();
+}
+
+void Driver::TapAt(Vector2 point) const {
+    if (_world.Get<input::Device>().IsCursorCaptured)
+        throw Error("The cursor is captured, so the UI ignores the mouse");
+    const Vector2 from = _world.Get<input::Input>().MousePosition();
+    Send(input::MouseMoveEvent{point, point - from});
+    Send(input::ButtonEvent{input::MouseButton::Left, true});
+    Send(input::ButtonEvent{input::MouseButton::Left, false});
 }
 
 std::vector<Node*> Driver::FindActive(std::string_view pathEnd) const {
