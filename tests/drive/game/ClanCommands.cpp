@@ -1,5 +1,6 @@
 #include "drive/game/ClanCommands.h"
 
+#include "drive/game/CatalogueCommands.h"
 #include "drive/game/FriendCommands.h"
 #include "drive/game/ScreenCommands.h"
 #include "game/backend/Client.h"

@@ -1,8 +1,8 @@
 #include "drive/game/FriendCommands.h"
 
+#include "drive/game/CatalogueCommands.h"
 #include "drive/game/ScreenCommands.h"
 #include "game/backend/RecordJson.h"
-#include "game/core/Data.h"
 #include "game/core/GameController.h"
 #include "game/menus/FriendsScreen.h"
 #include "game/menus/LeadersScreen.h"
@@ -43,23 +43,6 @@ void AsMe(const std::string& endpoint, const ApiPlayer::Query& query) {
 }
 
 }  // namespace
-
-void LoadCatalogue(Driver& driver) {
-    GameController& root = Root();
-    if (!root.Weapons.empty()) return;
-    const Handle<GameController> game(&root);
-    const RoutineHandle load = root.StartRoutine(Data::ItemsLoad(
-        true,
-        [game](auto weapons, auto dresses, auto skins, auto consumables) {
-            if (!game) return;
-            game->Weapons = std::move(weapons);
-            game->Dresses = std::move(dresses);
-            game->Skins = std::move(skins);
-            game->Consumales = std::move(consumables);
-        },
-        nullptr));
-    driver.AwaitAnswer([&load] { return load.IsDone(); }, 30, "The catalogue took too long");
-}
 
 namespace {
 
