@@ -45,8 +45,17 @@ public:
     void RunFrame() const { _runFrame(); }
     /// Runs frames until the condition holds, for at most that much game time.
     bool RunUntil(const std::function<bool()>& condition, double seconds) const;
+    /// For a condition that waits on another process, such as the host's reply: at most that much game time, or
+    /// as many real seconds when those are longer, since a busy machine slows the other process and not the clock.
+    /// Each frame that the condition fails gives the other process a moment.
+    bool RunUntilAnswered(const std::function<bool()>& condition, double seconds) const;
+    /// The same, and throws `failure` when the time runs out.
+    void AwaitAnswer(const std::function<bool()>& condition, double seconds, std::string_view failure) const;
     /// Feeds an event and runs the frames that deliver it.
     void Send(input::DeviceEvent event) const;
+    /// Presses and releases the left button, or the finger that stands in for it, at the point. Throws while the
+    /// cursor is captured.
+    void TapAt(Vector2 point) const;
     /// Active nodes whose path ends in these names, in tree order.
     std::vector<Node*> FindActive(std::string_view pathEnd) const;
     const std::vector<std::string>& Errors() const { return _errors; }

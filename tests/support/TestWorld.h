@@ -1,13 +1,11 @@
 #pragma once
 
-#include <chrono>
-#include <thread>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "compiler/scenes/NodeReader.h"
 #include "drive/Driver.h"
+#include "engine/input/Input.h"
 #include "engine/scene/World.h"
 #include "support/TestContent.h"
 
@@ -34,20 +32,31 @@ public:
     /// as many real seconds when those are longer, since a busy machine slows the other process and not the clock.
     /// Each frame that the condition fails gives the other process a moment.
     [[nodiscard]] bool RunUntilAnswered(const std::function<bool()>& condition, double seconds) {
-        const auto started = std::chrono::steady_clock::now();
-        const auto realSeconds = [&] {
-            return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        };
-        const auto answered = [&condition] {
-            if (condition()) return true;
-            std::this_thread::sleep_for(std::chrono::microseconds(300));
-            return false;
-        };
-        if (_driver.RunUntil(answered, seconds)) return true;
-        while (realSeconds() < seconds) {
-            if (_driver.RunUntil(answered, FrameSeconds * 10)) return true;
+        return _driver.RunUntilAnswered(condition, seconds);
+    }
+    /// The mouse moves to the point, presses and lets go, a frame each.
+    void ClickAt(Vector2 point) {
+        auto& input = Get<input::Input>();
+        input.Feed(input::MouseMoveEvent{point, Vector2(0)});
+        input.Feed(input::ButtonEvent{input::MouseButton::Left, true});
+        RunFrames();
+        input.Feed(input::ButtonEvent{input::MouseButton::Left, false});
+        RunFrames();
+    }
+    /// Presses at the point and moves the mouse by `move` pixels in four steps, a frame each, then lets go.
+    void DragFrom(Vector2 point, Vector2 move) {
+        auto& input = Get<input::Input>();
+        input.Feed(input::MouseMoveEvent{point, Vector2(0)});
+        RunFrames();
+        input.Feed(input::ButtonEvent{input::MouseButton::Left, true});
+        RunFrames();
+        for (int step = 0; step < 4; ++step) {
+            point += move / 4.0f;
+            input.Feed(input::MouseMoveEvent{point, move / 4.0f});
+            RunFrames();
         }
-        return condition();
+        input.Feed(input::ButtonEvent{input::MouseButton::Left, false});
+        RunFrames();
     }
     /// A command of tarnwick-drive, such as "tap ok" or "key W down". Throws when it fails.
     drive::Json Drive(std::string_view command) { return _driver.Run(command); }

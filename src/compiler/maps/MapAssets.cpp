@@ -76,20 +76,11 @@ public:
 
 private:
     void addFace(render::Mesh& mesh, size_t index, const Matrix& placement) const {
-        const Face& face = _faces[index];
-        const auto first = static_cast<std::uint32_t>(mesh.Vertices.size());
-        const auto count = static_cast<std::uint32_t>(face.Outline.size());
-        for (std::uint32_t i = 0; i < count; ++i) {
-            const Vector3 point = face.Outline[i];
-            const Vector3 outward = Normalized(point - face.Outline[(i + 1) % count]) +
-                                    Normalized(point - face.Outline[(i + count - 1) % count]);
-            mesh.Vertices.push_back({.Position = placement * Vector4(point + outward * kOverlap, 1),
-                                     .Normal = placement * Vector4(face.Plane.Normal, 0),
-                                     .Uv = face.Finish.At(point),
-                                     .LightmapUv = _light.At(index, point),
-                                     .Layer = static_cast<std::uint16_t>(face.Finish.Paint)});
-            if (i >= 2) mesh.Indices.insert(mesh.Indices.end(), {first, first + i - 1, first + i});
-        }
+        AddFace(mesh, _faces[index], kOverlap, [&](render::Vertex& vertex, Vector3 point) {
+            vertex.Position = placement * Vector4(vertex.Position, 1);
+            vertex.Normal = placement * Vector4(vertex.Normal, 0);
+            vertex.LightmapUv = _light.At(index, point);
+        });
     }
 
     const MapSource& _map;

@@ -160,4 +160,22 @@ std::vector<Face> VisibleFaces(const std::vector<Solid>& solids, const Extent& v
     return faces;
 }
 
+void AddFace(render::Mesh& mesh, const Face& face, float overlap,
+             const std::function<void(render::Vertex& vertex, Vector3 point)>& finish) {
+    const auto first = static_cast<std::uint32_t>(mesh.Vertices.size());
+    const auto count = static_cast<std::uint32_t>(face.Outline.size());
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const Vector3 point = face.Outline[i];
+        const Vector3 outward = Normalized(point - face.Outline[(i + 1) % count]) +
+                                Normalized(point - face.Outline[(i + count - 1) % count]);
+        render::Vertex vertex{.Position = point + outward * overlap,
+                              .Normal = face.Plane.Normal,
+                              .Uv = face.Finish.At(point),
+                              .Layer = static_cast<std::uint16_t>(face.Finish.Paint)};
+        finish(vertex, point);
+        mesh.Vertices.push_back(vertex);
+        if (i >= 2) mesh.Indices.insert(mesh.Indices.end(), {first, first + i - 1, first + i});
+    }
+}
+
 }  // namespace tarnwick::compiler::maps

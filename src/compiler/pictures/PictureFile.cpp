@@ -1,7 +1,6 @@
 #include "compiler/pictures/PictureFile.h"
 
-#include <set>
-
+#include "compiler/ScriptFile.h"
 #include "compiler/pictures/Painter.h"
 #include "engine/base/Text.h"
 
@@ -14,35 +13,23 @@ constexpr float kLongestSide = 2000;
 
 class Reader {
 public:
-    explicit Reader(Job& job) : _job(job) {}
+    explicit Reader(Job& job)
+        : _file(job, "pictures", [this](Arguments& line, const Statement& statement, const Variables& variables) {
+              if (line.Command() == "colour") {
+                  _palette.Define(line);
+              } else if (line.Command() == "sprite") {
+                  AddSprite(line, statement.Block, variables);
+              } else {
+                  return false;
+              }
+              return true;
+          }) {}
 
-    void Include(const std::string& path) {
-        if (_included.insert(path).second) Run(ParseScript(_job.Read(path), path), {});
-    }
+    void Include(const std::string& path) { _file.Include(path); }
 
     std::vector<AtlasPicture> Pictures;
 
 private:
-    void Run(const std::vector<Statement>& statements, const Variables& variables) {
-        for (const Statement& statement : statements) {
-            if (statement.Words.front() == "define") {
-                _macros.Define(statement);
-                continue;
-            }
-            Arguments line(statement, variables);
-            if (line.Command() == "include") {
-                Include(fmt::format("pictures/parts/{}.part", line.Word()));
-            } else if (line.Command() == "colour") {
-                _palette.Define(line);
-            } else if (line.Command() == "sprite") {
-                AddSprite(line, statement.Block, variables);
-            } else {
-                _macros.Call(line, [this](const auto& body, const Variables& set) { Run(body, set); });
-            }
-            line.RequireAllUsed();
-        }
-    }
-
     void AddSprite(Arguments& line, const std::vector<Statement>& block, const Variables& variables) {
         const std::string name = line.Word();
         const float width = line.Number();
@@ -54,8 +41,8 @@ private:
         }
         const Vector4 border = ReadBorder(line);
         if (border.x + border.z > size.x || border.y + border.w > size.y) line.Fail("the borders overlap");
-        Pictures.push_back(
-            {name, Painter(_palette, _macros, size, density).Draw(block, variables), density, border * density});
+        Pictures.push_back({name, Painter(_palette, _file.GetMacros(), size, density).Draw(block, variables), density,
+                            border * density});
     }
 
     /// One number for all sides, two for the sides and for the bottom and top, or left, bottom, right and top.
@@ -68,10 +55,8 @@ private:
         return border;
     }
 
-    Job& _job;
-    std::set<std::string> _included;
     Palette _palette;
-    Macros _macros;
+    ScriptFile _file;
 };
 
 void AddPictureJobs(Build& build) {

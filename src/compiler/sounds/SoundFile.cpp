@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "compiler/Macros.h"
+#include "compiler/ScriptFile.h"
 #include "engine/base/Text.h"
 
 namespace tarnwick::compiler::sounds {
@@ -30,11 +30,14 @@ std::uint64_t HashName(std::string_view name) {
 
 class Reader {
 public:
-    explicit Reader(Job& job) : _job(job) {}
+    explicit Reader(Job& job)
+        : _file(job, "sounds", [this](Arguments& line, const Statement& statement, const Variables& variables) {
+              if (line.Command() != "sound") return false;
+              AddSound(line, statement, variables);
+              return true;
+          }) {}
 
-    void Include(const std::string& path) {
-        if (_included.insert(path).second) Run(ParseScript(_job.Read(path), path), {});
-    }
+    void Include(const std::string& path) { _file.Include(path); }
 
     std::vector<CompiledSound> Sounds;
 
@@ -46,24 +49,6 @@ private:
         std::uint64_t Seed;
         int Layers = 0;
     };
-
-    void Run(const std::vector<Statement>& statements, const Variables& variables) {
-        for (const Statement& statement : statements) {
-            if (statement.Words.front() == "define") {
-                _macros.Define(statement);
-                continue;
-            }
-            Arguments line(statement, variables);
-            if (line.Command() == "include") {
-                Include(fmt::format("sounds/parts/{}.part", line.Word()));
-            } else if (line.Command() == "sound") {
-                AddSound(line, statement, variables);
-            } else {
-                _macros.Call(line, [this](const auto& body, const Variables& set) { Run(body, set); });
-            }
-            line.RequireAllUsed();
-        }
-    }
 
     void AddSound(Arguments& line, const Statement& statement, const Variables& variables) {
         const std::string name = line.Word();
@@ -95,7 +80,7 @@ private:
     void RunLayers(const std::vector<Statement>& statements, const Variables& variables, Placement placement) {
         for (const Statement& statement : statements) {
             if (statement.Words.front() == "define") {
-                _macros.Define(statement);
+                _file.GetMacros().Define(statement);
                 continue;
             }
             Arguments line(statement, variables);
@@ -120,7 +105,8 @@ private:
                 }
                 _open->Mix.Echo(delay, feedback, mix, damp);
             } else {
-                _macros.Call(line, [&](const auto& body, const Variables& set) { RunLayers(body, set, placement); });
+                _file.GetMacros().Call(
+                    line, [&](const auto& body, const Variables& set) { RunLayers(body, set, placement); });
             }
             line.RequireAllUsed();
         }
@@ -263,10 +249,9 @@ private:
         return std::nullopt;
     }
 
-    Job& _job;
-    std::set<std::string> _included, _names;
-    Macros _macros;
+    std::set<std::string> _names;
     std::optional<Open> _open;
+    ScriptFile _file;
 };
 
 void AddSoundJobs(Build& build) {

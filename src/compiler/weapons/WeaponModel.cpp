@@ -24,19 +24,9 @@ render::Texture StackTiles(const std::vector<maps::Paint>& paints) {
 }
 
 void AddFace(render::Mesh& mesh, const maps::Face& face, const maps::Paint& paint) {
-    const auto first = static_cast<std::uint32_t>(mesh.Vertices.size());
-    const auto count = static_cast<std::uint32_t>(face.Outline.size());
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const Vector3 point = face.Outline[i];
-        const Vector3 outward = Normalized(point - face.Outline[(i + 1) % count]) +
-                                Normalized(point - face.Outline[(i + count - 1) % count]);
-        mesh.Vertices.push_back({.Position = point + outward * kOverlap,
-                                 .Normal = face.Plane.Normal,
-                                 .Uv = face.Finish.At(point),
-                                 .Layer = static_cast<std::uint16_t>(face.Finish.Paint),
-                                 .Glow = static_cast<std::uint8_t>(paint.Glows ? 255 : 0)});
-        if (i >= 2) mesh.Indices.insert(mesh.Indices.end(), {first, first + i - 1, first + i});
-    }
+    maps::AddFace(mesh, face, kOverlap, [&paint](render::Vertex& vertex, Vector3) {
+        vertex.Glow = static_cast<std::uint8_t>(paint.Glows ? 255 : 0);
+    });
 }
 
 }  // namespace

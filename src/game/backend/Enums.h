@@ -12,6 +12,21 @@ TARNWICK_ENUM(BattleMode, Team, Deathmatch, Survival, CaptureFlag, CapturePoint,
 TARNWICK_ENUM(WeaponType, Melee = 1, Pistol, Shotgun, Machine, Assault, Rifle, Special, Heavy, Grenade);
 TARNWICK_ENUM(ItemSlot, None, Melee, Light, Main, Special = 7, Heavy, Grenade, Armor, Skin, Medkit);
 TARNWICK_ENUM(ItemGroup, Weapon, Dress, Consumable);
+
+/// The quick slot that a weapon of the type is fitted to; None for a type that no slot takes.
+constexpr ItemSlot WeaponSlot(WeaponType type) {
+    switch (type) {
+        case WeaponType::Melee: return ItemSlot::Melee;
+        case WeaponType::Pistol: return ItemSlot::Light;
+        case WeaponType::Shotgun:
+        case WeaponType::Assault: return ItemSlot::Main;
+        case WeaponType::Machine:
+        case WeaponType::Heavy: return ItemSlot::Heavy;
+        case WeaponType::Rifle: return ItemSlot::Special;
+        case WeaponType::Grenade: return ItemSlot::Grenade;
+        default: return ItemSlot::None;
+    }
+}
 TARNWICK_ENUM(InventoryTab, System, Weapon, Dress, Misc, Consumables);
 TARNWICK_ENUM(DressType, Armor, Skin);
 TARNWICK_ENUM(ConsumableType, Medkit);

@@ -1,7 +1,5 @@
 #include "game/battle_ui/BattleDeathmatchTabs.h"
 
-#include "game/battle_ui/BattleDailyItem.h"
-
 #include "engine/scene/FieldTable.h"
 #include "engine/widgets/Widgets.h"
 #include "game/battle_ui/BattleScreen.h"
@@ -10,8 +8,6 @@
 #include "game/battle_ui/BattleView.h"
 #include "game/core/GameController.h"
 #include "game/locale/Locale.h"
-#include "game/ui/FakeProgress.h"
-#include "game/ui/ScreenManager.h"
 
 namespace tarnwick {
 
@@ -19,10 +15,13 @@ TARNWICK_COMPONENT(BattleStartDeathmatchScreenTab);
 TARNWICK_COMPONENT(BattleEndDeathmatchScreenTab);
 
 void FillRanking(Node& holder, const TemplateRef& itemPrefab, int rows) {
+    if (const auto battle = BattleView::Current) FillRanking(holder, itemPrefab, rows, battle->Players);
+}
+
+void FillRanking(Node& holder, const TemplateRef& itemPrefab, int rows, std::span<const BattleViewPlayer> players) {
     const auto battle = BattleView::Current;
     if (!battle) return;
-    const std::vector<const BattleViewPlayer*> ranked =
-        RankByScores(std::span<const BattleViewPlayer>(battle->Players));
+    const std::vector<const BattleViewPlayer*> ranked = RankByScores(players);
     for (int index = 0; index < rows; ++index) {
         Node& row =
             index < holder.ChildCount() ? holder.Child(index) : holder.GetWorld().Instantiate(itemPrefab, &holder);
@@ -31,51 +30,15 @@ void FillRanking(Node& holder, const TemplateRef& itemPrefab, int rows) {
     }
 }
 
-void BattleBottomButtons::Wire(Component& owner, std::function<void(const std::function<void()>&)> guard) {
-    const auto screens = [] { return GameController::Instance().ScreenManager; };
-    const auto on = [&owner, guard](widgets::Button& button, std::function<void()> action) {
-        button.OnClick.Add(owner, [guard, action] { guard(action); });
-    };
-    on(*Battle, [] {
-        if (const auto battle = BattleView::Current; battle && battle->EnterBattle) battle->EnterBattle();
-    });
-    on(*Lobby, [] {
-        if (const auto battle = BattleView::Current; battle && battle->ExitBattle) battle->ExitBattle();
-    });
-    on(*Arsenal, [screens] {
-        if (const auto manager = screens(); manager && manager->Screens.Arsenal) manager->Screens.Arsenal->Show();
-    });
-    on(*Map, [screens] {
-        if (const auto manager = screens(); manager && manager->Screens.MapChooser) manager->Screens.MapChooser->Show();
-    });
-}
-
-void BattleBottomButtons::SetLabels() const {
-    ArsenalLabel->SetText(Locale::arsenal());
-    BattleLabel->SetText(Locale::battle());
-    LobbyLabel->SetText(Locale::leave_battle());
-    MapLabel->SetText(Locale::change_map());
-}
-
-void BattleBottomButtons::ShowMenuButtons(bool isShown) const {
-    for (const auto* button : {&Battle, &Map, &Arsenal}) (*button)->GetNode().SetActive(isShown);
-}
-
 // The start tab.
 
 void BattleStartDeathmatchScreenTab::Describe(FieldTable& fields) {
     fields("ItemPrefab", ItemPrefab);
 }
 
-BattleBottomButtons BattleStartDeathmatchScreenTab::Buttons() const {
-    return {Controls.BottomLobbyButton,  Controls.BottomMapButton,  Controls.BottomArsenalButton,
-            Controls.BottomBattleButton, Controls.BottomLobbyLabel, Controls.BottomMapLabel,
-            Controls.BottomArsenalLabel, Controls.BottomBattleLabel};
-}
-
 void BattleStartDeathmatchScreenTab::OnCreate() {
     // These act at once, without the end tabs' guard.
-    Buttons().Wire(*this, [](const std::function<void()>& action) { action(); });
+    Controls.Buttons.Wire(*this, [](const std::function<void()>& action) { action(); });
 }
 
 void BattleStartDeathmatchScreenTab::Show() {
@@ -93,7 +56,7 @@ void BattleStartDeathmatchScreenTab::Refresh() {
     Controls.TimeLabel.SetActive(battle->TimeLeft >= 0);
     Controls.TimeLabel->SetText(Locale::time_to_end());
     Controls.TableTitleText->SetText(battle->ModeInfo.LocalizedName());
-    Buttons().SetLabels();
+    Controls.Buttons.SetLabels();
 }
 
 Routine BattleStartDeathmatchScreenTab::updateStats() {
@@ -109,66 +72,19 @@ Routine BattleStartDeathmatchScreenTab::updateStats() {
 
 void BattleEndDeathmatchScreenTab::Describe(FieldTable& fields) {
     fields("ItemPrefab", ItemPrefab);
-    fields("DailyPrefab", DailyPrefab);
-}
-
-BattleBottomButtons BattleEndDeathmatchScreenTab::Buttons() const {
-    return {Controls.BottomLobbyButton,  Controls.BottomMapButton,  Controls.BottomArsenalButton,
-            Controls.BottomBattleButton, Controls.BottomLobbyLabel, Controls.BottomMapLabel,
-            Controls.BottomArsenalLabel, Controls.BottomBattleLabel};
-}
-
-void BattleEndDeathmatchScreenTab::OnCreate() {
-    Buttons().Wire(*this, [this](const std::function<void()>& action) { Screen->RunIfNotDisabled(action); });
+    BattleEndScreenTab::Describe(fields);
 }
 
 void BattleEndDeathmatchScreenTab::OnEnable() {
     if (const auto battle = BattleView::Current) Controls.TableTitleText->SetText(battle->ModeInfo.LocalizedName());
-    Buttons().SetLabels();
-    Controls.CoinsLabelText->SetText(Locale::coins());
-    Controls.CrystallsLabelText->SetText(Locale::crystalls());
-    Controls.ExpLabelText->SetText(Locale::experience());
-    Controls.KeysLabelText->SetText(Locale::keys());
-    Controls.LeagueLabelText->SetText(Locale::league_points());
+    Controls.End.SetLabels();
     Controls.Title->SetText(Locale::battle_ended());
-    Controls.BottomRewardLabel->SetText(Locale::reward() + ":");
-    Controls.MedalsLabelText->SetText(Locale::medals());
-}
-
-void BattleEndDeathmatchScreenTab::OnDisable() {
-    _active = false;
-    ActiveForCamera = false;
 }
 
 void BattleEndDeathmatchScreenTab::Show() {
     if (!BattleResult) throw Error("BattleEndDeathmatchScreenTab: BattleResult not set");
-    _active = true;
-    ActiveForCamera = true;
-    Controls.ForEnd.SetActive(true);
-    Buttons().ShowMenuButtons(true);
-    BaseScreenTab::Show();
-    GameController().StartRoutine(updateStats());
-    Controls.ExpValueText->Value = BattleResult->ExpChange;
-    Controls.CoinsValueText->Value = BattleResult->BattleMoneyReward;
-    Controls.Medals.SetActive(BattleResult->MedalsChange > 0);
-    Controls.MedalsValueText->Value = BattleResult->MedalsChange;
-    ShowDailyRows(*Controls.DailyHolder, DailyPrefab, *BattleResult, Player());
-}
-
-void BattleEndDeathmatchScreenTab::Peek() {
-    ActiveForCamera = false;
-    Controls.ForEnd.SetActive(false);
-    GetNode().SetActive(true);
-    if (std::exchange(_active, true)) return;
-    GameController().StartRoutine(updateStats());
-}
-
-void BattleEndDeathmatchScreenTab::PeekStop() {
-    GetNode().SetActive(false);
-}
-
-void BattleEndDeathmatchScreenTab::UpdateFromLobby() {
-    Buttons().ShowMenuButtons(false);
+    ShowWithEnd();
+    ShowRewards();
 }
 
 Routine BattleEndDeathmatchScreenTab::updateStats() {

@@ -1,13 +1,8 @@
 #include "game/battle_ui/BattleDuelScreenTab.h"
 
-#include "game/battle_ui/BattleDailyItem.h"
-
-#include <cmath>
-
 #include "engine/scene/FieldTable.h"
 #include "engine/widgets/Widgets.h"
 #include "game/avatar/GameAudioClips.h"
-#include "game/battle_ui/BattleDeathmatchTabs.h"
 #include "game/battle_ui/BattleScreen.h"
 #include "game/battle_ui/BattleStartItem.h"
 #include "game/battle_ui/BattleUiRules.h"
@@ -16,7 +11,6 @@
 #include "game/core/GameController.h"
 #include "game/core/ImageLoader.h"
 #include "game/locale/Locale.h"
-#include "game/ui/FakeProgress.h"
 
 namespace tarnwick {
 
@@ -66,19 +60,7 @@ Routine BattleDuelScreenTabItem::init(std::string asset) {
 
 void BattleDuelScreenTab::Describe(FieldTable& fields) {
     fields("CenterIcons", CenterIcons);
-    fields("DailyPrefab", DailyPrefab);
-}
-
-void BattleDuelScreenTab::OnCreate() {
-    BattleBottomButtons{Controls.BottomLobbyButton,  Controls.BottomMapButton,  Controls.BottomArsenalButton,
-                        Controls.BottomBattleButton, Controls.BottomLobbyLabel, Controls.BottomMapLabel,
-                        Controls.BottomArsenalLabel, Controls.BottomBattleLabel}
-        .Wire(*this, [this](const std::function<void()>& action) { Screen->RunIfNotDisabled(action); });
-}
-
-void BattleDuelScreenTab::OnDisable() {
-    ActiveForCamera = false;
-    _active = false;
+    BattleEndScreenTab::Describe(fields);
 }
 
 void BattleDuelScreenTab::SetItems() {
@@ -107,25 +89,13 @@ void BattleDuelScreenTab::ShowStart() {
 void BattleDuelScreenTab::ShowEnd() {
     if (!BattleResult) throw Error("BattleDuelScreenTab: BattleResult not set");
     _isStart = false;
-    Controls.ExpValueText->Value = BattleResult->ExpChange;
-    Controls.CoinsValueText->Value = BattleResult->BattleMoneyReward;
-    Controls.Medals.SetActive(BattleResult->MedalsChange > 0);
-    Controls.MedalsValueText->Value = BattleResult->MedalsChange;
     Show();
 }
 
 void BattleDuelScreenTab::Show() {
-    ActiveForCamera = true;
-    Controls.ForEnd.SetActive(true);
-    for (const auto* button :
-         {&Controls.BottomBattleButton, &Controls.BottomMapButton, &Controls.BottomArsenalButton}) {
-        button->SetActive(true);
-    }
-    BaseScreenTab::Show();
-    _active = true;
-    GameController().StartRoutine(updateStats());
+    ShowWithEnd();
     OnUpdate();
-    Controls.Rewards.SetActive(!_isStart);
+    Controls.End.Rewards.SetActive(!_isStart);
     Controls.CenterText.SetActive(!_isStart);
     const auto icon = [this](size_t index) {
         if (index < CenterIcons.size()) Controls.CenterImage->SetSprite(CenterIcons[index]);
@@ -152,28 +122,8 @@ void BattleDuelScreenTab::Show() {
             AudioManager::Play(&GameAudioClips::BattleWin);
         }
     }
-    Controls.BottomRewardLabel->SetText(Locale::reward() + ":");
-    Controls.MedalsLabelText->SetText(Locale::medals());
-    if (!_isStart && BattleResult) ShowDailyRows(*Controls.DailyHolder, DailyPrefab, *BattleResult, Player());
-}
-
-void BattleDuelScreenTab::Peek() {
-    ActiveForCamera = false;
-    Controls.ForEnd.SetActive(false);
-    GetNode().SetActive(true);
-    if (std::exchange(_active, true)) return;
-    GameController().StartRoutine(updateStats());
-}
-
-void BattleDuelScreenTab::PeekStop() {
-    GetNode().SetActive(false);
-}
-
-void BattleDuelScreenTab::UpdateFromLobby() {
-    for (const auto* button :
-         {&Controls.BottomBattleButton, &Controls.BottomMapButton, &Controls.BottomArsenalButton}) {
-        button->SetActive(false);
-    }
+    Controls.End.SetLabels();
+    if (!_isStart) ShowRewards();
 }
 
 void BattleDuelScreenTab::OnUpdate() {
@@ -189,30 +139,11 @@ void BattleDuelScreenTab::Refresh(int& step) {
     const auto battle = BattleView::Current;
     if (!battle) return;
     step = 2;
-    if (battle->Room == RoomState::RoundActive) {
-        Controls.Time.SetActive(battle->TimeLeft >= 0);
-        Controls.TimeText->SetText(FormatClock(std::max(0.0f, battle->TimeLeft)));
-    } else {
-        Controls.Time.SetActive(false);
-    }
+    RefreshClock(*battle, *Controls.Time, *Controls.TimeText, *Controls.TimeLabel);
     step = 4;
-    Controls.BottomArsenalLabel->SetText(Locale::arsenal());
-    Controls.BottomBattleLabel->SetText(Locale::battle());
-    Controls.BottomLobbyLabel->SetText(Locale::leave_battle());
-    Controls.BottomMapLabel->SetText(Locale::change_map());
-    Controls.CoinsLabelText->SetText(Locale::coins());
-    Controls.CrystallsLabelText->SetText(Locale::crystalls());
-    Controls.ExpLabelText->SetText(Locale::experience());
-    Controls.KeysLabelText->SetText(Locale::keys());
-    Controls.LeagueLabelText->SetText(Locale::league_points());
-    Controls.TimeLabel->SetText(Locale::time_to_end());
+    Controls.End.SetLabels();
     step = 5;
-    Controls.AutoenterText.SetActive(battle->PrewarmTimerStart > 0);
-    if (battle->PrewarmTimerStart > 0) {
-        step = 6;
-        const int left = static_cast<int>(std::ceil(40 - (GetClock().Time() - battle->PrewarmTimerStart)));
-        Controls.AutoenterText->SetText(Locale::enter_battle_in_0(left));
-    }
+    RefreshAutoenter(*battle, Controls.AutoenterText.GetNode(), *Controls.AutoenterText, GetClock().Time());
 }
 
 Routine BattleDuelScreenTab::updateStats() {

@@ -1,19 +1,14 @@
 #pragma once
 
 #include "engine/render/Texture.h"
-#include "engine/scene/Template.h"
-#include "game/backend/BattleRecords.h"
+#include "game/battle_ui/BattleEndScreenTab.h"
 #include "game/battle_ui/BattleView.h"
-#include "game/ui/BaseScreen.h"
 
 namespace tarnwick {
 
-class BattleScreen;
-class TextNumberEffect;
 struct BattleViewPlayer;
 struct BattleViewTeam;
 namespace widgets {
-class Button;
 class CanvasGroup;
 class Image;
 class Text;
@@ -60,81 +55,46 @@ private:
 
 /// The duel's tab: the local player's card on the left, the opponent's on the right; start, end and peek as the
 /// team scoreboard has them.
-class BattleDuelScreenTab : public BaseScreenTab<BattleScreen> {
+class BattleDuelScreenTab : public BattleEndScreenTab {
 public:
     using SpriteRef = assets::Ref<render::Sprite>;
 
-    /// A daily quest finished in the battle (BattleDailyItem).
-    TemplateRef DailyPrefab;
-
     struct ControlsClass : ControlsRecord {
-        Control<Node> ForEnd{this, "for end"};
-        Control<Node> DailyHolder{this, "for end/daily holder"};
-        Control<Node> Medals{this, "for end/reward/medals"};
-        Control<TextNumberEffect> MedalsValueText{this, "for end/reward/medals/holder/value"};
-        Control<widgets::Text> MedalsLabelText{this, "for end/reward/medals/holder/label"};
+        BattleEndControls End{this};
         Control<BattleDuelScreenTabItem> LeftItem{this, "core/left item"};
         Control<BattleDuelScreenTabItem> RightItem{this, "core/right item"};
-        Control<widgets::Text> BottomRewardLabel{this, "for end/reward/reward label"};
-        Control<TextNumberEffect> ExpValueText{this, "for end/reward/exp/holder/value"};
-        Control<widgets::Text> ExpLabelText{this, "for end/reward/exp/holder/label"};
-        Control<TextNumberEffect> CoinsValueText{this, "for end/reward/coins/holder/value"};
-        Control<widgets::Text> CoinsLabelText{this, "for end/reward/coins/holder/label"};
-        /// Labelled, but no battle reward fills them, so they stay hidden.
-        Control<TextNumberEffect> CrystallsValueText{this, "for end/reward/crystalls/holder/value"};
-        Control<widgets::Text> CrystallsLabelText{this, "for end/reward/crystalls/holder/label"};
-        Control<TextNumberEffect> KeysValueText{this, "for end/reward/keys/holder/value"};
-        Control<widgets::Text> KeysLabelText{this, "for end/reward/keys/holder/label"};
-        Control<TextNumberEffect> LeagueValueText{this, "for end/reward/league/holder/value"};
-        Control<widgets::Text> LeagueLabelText{this, "for end/reward/league/holder/label"};
+        Control<Node> Time{this, "time"};
         Control<widgets::Text> TimeText{this, "time/text"};
         Control<widgets::Text> TimeLabel{this, "time/label"};
-        Control<widgets::Button> BottomLobbyButton{this, "for end/bottom/lobby"};
-        Control<widgets::Text> BottomLobbyLabel{this, "for end/bottom/lobby/title"};
-        Control<widgets::Button> BottomMapButton{this, "for end/bottom/map"};
-        Control<widgets::Text> BottomMapLabel{this, "for end/bottom/map/title"};
-        Control<widgets::Button> BottomArsenalButton{this, "for end/bottom/arsenal"};
-        Control<widgets::Text> BottomArsenalLabel{this, "for end/bottom/arsenal/title"};
-        Control<widgets::Button> BottomBattleButton{this, "for end/bottom/battle"};
-        Control<widgets::Text> BottomBattleLabel{this, "for end/bottom/battle/title"};
-        Control<Node> Time{this, "time"};
         Control<widgets::Text> AutoenterText{this, "autoenter text"};
         Control<widgets::Image> CenterImage{this, "core/for end/center image"};
         Control<widgets::Text> CenterText{this, "core/for end/center text"};
-        Control<Node> Rewards{this, "for end/reward"};
     } Controls;
     ControlsRecord& GetControls() override { return Controls; }
 
     /// [0] draw, [1] defeat, [2] victory, [3] start.
     std::vector<SpriteRef> CenterIcons;
-    std::optional<tarnwick::BattleResult> BattleResult;
-    bool ActiveForCamera = false;
 
     void Show() override;
     void ShowStart();
     void ShowEnd();
-    void Peek();
-    void PeekStop();
-    void UpdateFromLobby();
     void SetItems();
     void Clear();
     /// The records SetItems gave the cards: the local player's and the opponent's, if any.
     std::optional<BattleViewPlayer> modelOwn, modelOther;
 
 protected:
+    BattleEndControls& EndControls() override { return Controls.End; }
+    Routine updateStats() override;
     void Describe(FieldTable& fields) override;
-    void OnCreate() override;
-    void OnDisable() override;
     /// The refresh, whose failure names the step it reached.
     void OnUpdate() override;
 
 private:
-    /// `step`: 1 before the battle is read, 2 the clock, 4 the labels, 5 the automatic entry, 6 its countdown.
+    /// `step`: 1 before the battle is read, 2 the clock, 4 the labels, 5 the automatic entry.
     void Refresh(int& step);
-    Routine updateStats();
 
     bool _isStart = true;
-    bool _active = false;
 };
 
 }  // namespace tarnwick

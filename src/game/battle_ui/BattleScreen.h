@@ -3,7 +3,7 @@
 #include "engine/scene/Template.h"
 #include "game/backend/BattleRecords.h"
 #include "game/backend/PlayerRecords.h"
-#include "game/battle_ui/BattleUiRules.h"
+#include "game/battle_ui/BattleStateRules.h"
 #include "game/ui/BaseScreen.h"
 
 namespace tarnwick {

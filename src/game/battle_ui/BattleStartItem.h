@@ -42,9 +42,6 @@ public:
     void Init(const BattleViewPlayer* model, int number, bool isMain);
     /// The leavers of a side.
     void Init(const BattleViewTeam& team);
-    /// What the line shows; for tests.
-    std::optional<int> ActorId() const { return _actorId; }
-    bool IsLeavers() const { return _teamId.has_value(); }
 
 protected:
     void Describe(FieldTable& fields) override;

@@ -1,12 +1,9 @@
 #include "game/battle_ui/BattleTeamScreenTab.h"
 
-#include "game/battle_ui/BattleDailyItem.h"
-
-#include <cmath>
-
 #include "engine/scene/FieldTable.h"
 #include "engine/widgets/Widgets.h"
 #include "game/avatar/GameAudioClips.h"
+#include "game/battle_ui/BattleDeathmatchTabs.h"
 #include "game/battle_ui/BattleScreen.h"
 #include "game/battle_ui/BattleStartItem.h"
 #include "game/battle_ui/BattleUiRules.h"
@@ -14,8 +11,6 @@
 #include "game/core/AudioManager.h"
 #include "game/core/GameController.h"
 #include "game/locale/Locale.h"
-#include "game/ui/FakeProgress.h"
-#include "game/ui/ScreenManager.h"
 
 namespace tarnwick {
 
@@ -25,35 +20,18 @@ void BattleTeamScreenTab::Describe(FieldTable& fields) {
     fields("ItemLeftPrefab", ItemLeftPrefab);
     fields("ItemRightPrefab", ItemRightPrefab);
     fields("CenterIcons", CenterIcons);
-    fields("DailyPrefab", DailyPrefab);
+    BattleEndScreenTab::Describe(fields);
 }
 
 void BattleTeamScreenTab::OnCreate() {
-    const auto guarded = [this](std::function<void()> action) {
-        return [this, action] { Screen->RunIfNotDisabled(action); };
-    };
-    Controls.BottomBattleButton->OnClick.Add(*this, guarded([] {
-        if (const auto battle = BattleView::Current; battle && battle->EnterBattle) battle->EnterBattle();
-    }));
-    Controls.BottomLobbyButton->OnClick.Add(*this, guarded([] {
-        if (const auto battle = BattleView::Current; battle && battle->ExitBattle) battle->ExitBattle();
-    }));
-    Controls.BottomArsenalButton->OnClick.Add(*this, guarded([this] {
-        if (const auto& arsenal = ScreenManager().Screens.Arsenal) arsenal->Show();
-    }));
-    Controls.BottomMapButton->OnClick.Add(*this, guarded([this] {
-        if (const auto& chooser = ScreenManager().Screens.MapChooser) chooser->Show();
-    }));
-    Controls.ButtonNextDuel->OnClick.Add(*this, guarded([this] {
-        class GameController& root = GameController();
-        if (root.MapInfos.empty()) return;
-        root.StartBattle(root.MapInfos.front(), BattleModeInfo::Get(BattleMode::Duel));
-    }));
-}
-
-void BattleTeamScreenTab::OnDisable() {
-    ActiveForCamera = false;
-    _active = false;
+    BattleEndScreenTab::OnCreate();
+    Controls.ButtonNextDuel->OnClick.Add(*this, [this] {
+        Screen->RunIfNotDisabled([this] {
+            class GameController& root = GameController();
+            if (root.MapInfos.empty()) return;
+            root.StartBattle(root.MapInfos.front(), BattleModeInfo::Get(BattleMode::Duel));
+        });
+    });
 }
 
 void BattleTeamScreenTab::ShowStart() {
@@ -64,10 +42,6 @@ void BattleTeamScreenTab::ShowStart() {
 void BattleTeamScreenTab::ShowEnd() {
     if (!BattleResult) throw Error("BattleTeamScreenTab: BattleResult not set");
     _isStart = false;
-    Controls.ExpValueText->Value = BattleResult->ExpChange;
-    Controls.CoinsValueText->Value = BattleResult->BattleMoneyReward;
-    Controls.Medals.SetActive(BattleResult->MedalsChange > 0);
-    Controls.MedalsValueText->Value = BattleResult->MedalsChange;
     Show();
 }
 
@@ -83,21 +57,13 @@ int BattleTeamScreenTab::Outcome() const {
 }
 
 void BattleTeamScreenTab::Show() {
-    ActiveForCamera = true;
-    Controls.ForEnd.SetActive(true);
-    for (const auto* button :
-         {&Controls.BottomBattleButton, &Controls.BottomMapButton, &Controls.BottomArsenalButton}) {
-        button->SetActive(true);
-    }
     Controls.ButtonNextDuel.SetActive(false);
     // Shown first, so that the rows it makes are switched on.
-    BaseScreenTab::Show();
-    _active = true;
-    GameController().StartRoutine(updateStats());
+    ShowWithEnd();
     OnUpdate();
     Controls.TableLeftText->SetText(Locale::your_team());
     Controls.TableRightText->SetText(Locale::the_sith());
-    Controls.Rewards.SetActive(!_isStart);
+    Controls.End.Rewards.SetActive(!_isStart);
     Controls.CenterLabel.SetActive(!_isStart);
     const auto icon = [this](size_t index) {
         if (index < CenterIcons.size()) Controls.CenterImage->SetSprite(CenterIcons[index]);
@@ -120,30 +86,14 @@ void BattleTeamScreenTab::Show() {
             AudioManager::Play(&GameAudioClips::BattleWin);
         }
     }
-    Controls.BottomRewardLabel->SetText(Locale::reward() + ":");
-    Controls.MedalsLabelText->SetText(Locale::medals());
-    if (!_isStart && BattleResult) ShowDailyRows(*Controls.DailyHolder, DailyPrefab, *BattleResult, Player());
+    Controls.End.SetLabels();
+    if (!_isStart) ShowRewards();
 }
 
 void BattleTeamScreenTab::Peek() {
     Controls.TableLeftText->SetText(Locale::your_team());
     Controls.TableRightText->SetText(Locale::the_sith());
-    ActiveForCamera = false;
-    Controls.ForEnd.SetActive(false);
-    GetNode().SetActive(true);
-    if (std::exchange(_active, true)) return;
-    GameController().StartRoutine(updateStats());
-}
-
-void BattleTeamScreenTab::PeekStop() {
-    GetNode().SetActive(false);
-}
-
-void BattleTeamScreenTab::UpdateFromLobby() {
-    for (const auto* button :
-         {&Controls.BottomBattleButton, &Controls.BottomMapButton, &Controls.BottomArsenalButton}) {
-        button->SetActive(false);
-    }
+    BattleEndScreenTab::Peek();
 }
 
 void BattleTeamScreenTab::OnUpdate() {
@@ -160,12 +110,7 @@ void BattleTeamScreenTab::Refresh(int& step) {
     if (!battle) return;
     const BattleView& view = *battle;
     step = 2;
-    if (view.Room == RoomState::RoundActive) {
-        Controls.Time.SetActive(view.TimeLeft >= 0);
-        Controls.TimeText->SetText(FormatClock(std::max(0.0f, view.TimeLeft)));
-    } else {
-        Controls.Time.SetActive(false);
-    }
+    RefreshClock(view, *Controls.Time, *Controls.TimeText, *Controls.TimeLabel);
     step = 3;
     const double now = GetClock().Time();
     const BattleViewPlayer* local = view.Local();
@@ -176,23 +121,9 @@ void BattleTeamScreenTab::Refresh(int& step) {
         _lastUpdate = now;
     }
     step = 4;
-    Controls.BottomArsenalLabel->SetText(Locale::arsenal());
-    Controls.BottomBattleLabel->SetText(Locale::battle());
-    Controls.BottomLobbyLabel->SetText(Locale::leave_battle());
-    Controls.BottomMapLabel->SetText(Locale::change_map());
-    Controls.CoinsLabelText->SetText(Locale::coins());
-    Controls.CrystallsLabelText->SetText(Locale::crystalls());
-    Controls.ExpLabelText->SetText(Locale::experience());
-    Controls.KeysLabelText->SetText(Locale::keys());
-    Controls.LeagueLabelText->SetText(Locale::league_points());
-    Controls.TimeLabel->SetText(Locale::time_to_end());
+    Controls.End.SetLabels();
     step = 5;
-    Controls.AutoenterText.SetActive(view.PrewarmTimerStart > 0);
-    if (view.PrewarmTimerStart > 0) {
-        step = 6;
-        const int left = static_cast<int>(std::ceil(40 - (now - view.PrewarmTimerStart)));
-        Controls.AutoenterText->SetText(Locale::enter_battle_in_0(left));
-    }
+    RefreshAutoenter(view, Controls.AutoenterText.GetNode(), *Controls.AutoenterText, now);
 }
 
 Routine BattleTeamScreenTab::updateStats() {
@@ -214,12 +145,7 @@ void BattleTeamScreenTab::fill(Node& holder, const BattleViewTeam& team, const T
     for (const BattleViewPlayer& player : battle->Players) {
         if (player.TeamId == team.Id) members.push_back(player);
     }
-    const std::vector<const BattleViewPlayer*> ranked = RankByScores(std::span<const BattleViewPlayer>(members));
-    for (int index = 0; index < rows; ++index) {
-        Node& row = index < holder.ChildCount() ? holder.Child(index) : GetWorld().Instantiate(itemPrefab, &holder);
-        const BattleViewPlayer* player = index < static_cast<int>(ranked.size()) ? ranked[index] : nullptr;
-        row.Require<BattleStartItem>().Init(player, index + 1, player && player->ActorId == battle->LocalActorId);
-    }
+    FillRanking(holder, itemPrefab, rows, members);
     if (team.Left > 0 && holder.ChildCount() == rows) {
         GetWorld().Instantiate(itemPrefab, &holder).Require<BattleStartItem>().Init(team);
     }

@@ -1,5 +1,5 @@
-/// The battle screens' decisions, apart from their widgets: which tab a state shows, the order of a scoreboard, the
-/// kill feed's picture, the clock and the reticle.
+/// The battle screens' rules, apart from their widgets: the order of a scoreboard and the outcome, the kill feed's
+/// picture, the clock, the medals and the reticle.
 #pragma once
 
 #include <optional>
@@ -11,42 +11,6 @@
 #include "game/battle/BattleEnums.h"
 
 namespace tarnwick {
-
-/// The battle screen's tabs; the order of its TabsGet after None.
-TARNWICK_ENUM(BattleTab, None, InGame, Pause, DmEnd, DmStart, Death, Levelup, Team, Duel);
-
-/// What one update of the battle screen is given and knows.
-struct BattleStateInput {
-    RoomState Room = RoomState::None;
-    PlayerNetworkState State = PlayerNetworkState::None;
-    BattleMode Mode = BattleMode::Team;
-    bool HasBattle = true;
-    bool IsDead = false;
-    bool IsPaused = false;
-    BattleTab Current = BattleTab::None;
-};
-
-/// What the update does, in the order in which it does it.
-struct BattleStateDecision {
-    TARNWICK_MEMBER_ENUM(Action, Nothing, Lobby, ShowDeath, ShowStart, EndSequence, ShowPause, ShowHud, Status);
-
-    /// Lobby ends the update at once; every other action first hides the level-up tab.
-    Action Do = Action::Nothing;
-    /// ShowStart: the mode's start tab; None in a mode without one.
-    BattleTab StartTab = BattleTab::None;
-    bool StatusPanel = false;
-    /// The end of a paused battle unpauses first.
-    bool Unpause = false;
-    /// The HUD is switched on, without becoming the current tab.
-    bool HudOn = false;
-    /// Not paused: the pause tab goes.
-    bool PauseOff = false;
-};
-
-BattleStateDecision DecideBattleState(const BattleStateInput& input);
-
-/// "Player state: Joined\nRoom state: StartingRound".
-std::string StatusText(RoomState room, PlayerNetworkState state);
 
 /// "1:15" for 75 s; whole seconds, truncated.
 std::string FormatClock(float seconds);

@@ -15,17 +15,9 @@ std::shared_ptr<Kind> Cast(const ItemPtr& item) {
 }
 
 ItemSlot SlotOf(WeaponType type) {
-    switch (type) {
-        case WeaponType::Melee: return ItemSlot::Melee;
-        case WeaponType::Pistol: return ItemSlot::Light;
-        case WeaponType::Shotgun:
-        case WeaponType::Assault: return ItemSlot::Main;
-        case WeaponType::Machine:
-        case WeaponType::Heavy: return ItemSlot::Heavy;
-        case WeaponType::Rifle: return ItemSlot::Special;
-        case WeaponType::Grenade: return ItemSlot::Grenade;
-        default: throw Error("No ItemSlot: {}", EnumName(type));
-    }
+    const ItemSlot slot = WeaponSlot(type);
+    if (slot == ItemSlot::None) throw Error("No ItemSlot: {}", EnumName(type));
+    return slot;
 }
 
 }  // namespace

@@ -74,11 +74,6 @@ void RowPool::DespawnAll() {
     }
 }
 
-int RowPool::ActiveCount() const {
-    return static_cast<int>(
-        std::ranges::count_if(_rows, [](const Handle<Node>& row) { return row && row->IsActive(); }));
-}
-
 // The stand.
 
 void TestStand1Controller::Describe(FieldTable& fields) {

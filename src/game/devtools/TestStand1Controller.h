@@ -33,7 +33,6 @@ public:
     /// An active row, last in its parent.
     Node& Spawn(World& world);
     void DespawnAll();
-    int ActiveCount() const;
 
 private:
     TemplateRef _original;

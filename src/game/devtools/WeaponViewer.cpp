@@ -301,13 +301,13 @@ void WeaponTestController::OnUpdate() {
 
 // Orbits.
 
-float MouseOrbitImproved::ClampAngle(float angle, float min, float max) {
+float OrbitControl::ClampAngle(float angle, float min, float max) {
     if (angle < -360) angle += 360;
     if (angle > 360) angle -= 360;
     return std::clamp(angle, min, max);
 }
 
-void MouseOrbitImproved::Describe(FieldTable& fields) {
+void OrbitControl::Describe(FieldTable& fields) {
     fields("target", target);
     fields("distance", distance);
     fields("xSpeed", xSpeed);
@@ -317,6 +317,17 @@ void MouseOrbitImproved::Describe(FieldTable& fields) {
     fields("distanceMin", distanceMin);
     fields("distanceMax", distanceMax);
     fields("_posY", _posY);
+}
+
+bool OrbitControl::CanTurn() {
+    return target && !IsUiSelected(GetWorld());
+}
+
+void OrbitControl::Place() {
+    y = ClampAngle(y, yMinLimit, yMaxLimit);
+    const float wheel = GetWorld().Get<input::Input>().GetAxis("Mouse ScrollWheel");
+    distance = std::clamp(distance - kWheelZoom * wheel, distanceMin, distanceMax);
+    Orbit(GetNode(), *target, x, y, distance, _posY);
 }
 
 void MouseOrbitImproved::OnCreate() {
@@ -345,7 +356,7 @@ void MouseOrbitImproved::OnUpdate() {
 }
 
 void MouseOrbitImproved::OnLateUpdate() {
-    if (!target || IsUiSelected(GetWorld())) return;
+    if (!CanTurn()) return;
     const auto& input = GetWorld().Get<input::Input>();
     if (input.IsHeld(input::MouseButton::Left)) {
         x += _delta.x * kPixel * xSpeed * distance * kOrbitFactor;
@@ -354,26 +365,12 @@ void MouseOrbitImproved::OnLateUpdate() {
     }
     if (input.IsHeld(input::MouseButton::Right))
         _posY = std::clamp(_posY - kLift * _delta.y, -kHighestLift, kHighestLift);
-    y = ClampAngle(y, yMinLimit, yMaxLimit);
-    distance = std::clamp(distance - kWheelZoom * input.GetAxis("Mouse ScrollWheel"), distanceMin, distanceMax);
-    Orbit(GetNode(), *target, x, y, distance, _posY);
+    Place();
     // The movement is used up by this frame.
     _delta = Vector2(0);
     // A drag hides the cursor, which would otherwise run off over the scene's controls.
     GetWorld().Get<input::Device>().IsCursorVisible =
         !input.IsHeld(input::MouseButton::Left) && !input.IsHeld(input::MouseButton::Right);
-}
-
-void KeyOrbit::Describe(FieldTable& fields) {
-    fields("target", target);
-    fields("distance", distance);
-    fields("xSpeed", xSpeed);
-    fields("ySpeed", ySpeed);
-    fields("yMinLimit", yMinLimit);
-    fields("yMaxLimit", yMaxLimit);
-    fields("distanceMin", distanceMin);
-    fields("distanceMax", distanceMax);
-    fields("_posY", _posY);
 }
 
 void KeyOrbit::OnUpdate() {
@@ -383,14 +380,12 @@ void KeyOrbit::OnUpdate() {
 }
 
 void KeyOrbit::OnLateUpdate() {
-    if (!target || IsUiSelected(GetWorld())) return;
+    if (!CanTurn()) return;
     const auto& input = GetWorld().Get<input::Input>();
     const float frames = DeltaTime() * kFrameRate;
     x += input.GetAxis("Horizontal") * xSpeed * distance * kOrbitFactor * frames;
     y -= input.GetAxis("Vertical") * ySpeed * kOrbitFactor * frames;
-    y = MouseOrbitImproved::ClampAngle(y, yMinLimit, yMaxLimit);
-    distance = std::clamp(distance - kWheelZoom * input.GetAxis("Mouse ScrollWheel"), distanceMin, distanceMax);
-    Orbit(GetNode(), *target, x, y, distance, _posY);
+    Place();
 }
 
 }  // namespace tarnwick

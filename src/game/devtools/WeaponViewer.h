@@ -98,10 +98,8 @@ private:
     std::vector<std::string> lines(std::string_view name) const;
 };
 
-/// Orbits its node round a target, by the mouse: the left button turns, the right one raises and lowers, the wheel
-/// comes closer. The cursor hides while a button drags, and shows again when the orbit is switched off. A rigid body
-/// on the node keeps its rotation. O hands over to the keyboard orbit on the same node.
-class MouseOrbitImproved : public Component {
+/// What the two orbits share: a target, its distance within limits, yaw and pitch, and the lift above the target.
+class OrbitControl : public Component {
 public:
     Handle<Node> target;
     float distance = 5;
@@ -115,8 +113,19 @@ public:
 
     static float ClampAngle(float angle, float min, float max);
 
-private:
+protected:
     void Describe(FieldTable& fields) override;
+    /// Whether this frame turns at all: there is a target and the UI does not hold the input.
+    bool CanTurn();
+    /// Keeps the pitch and the distance, after the wheel, within their limits and puts the node on the orbit.
+    void Place();
+};
+
+/// Orbits its node round a target, by the mouse: the left button turns, the right one raises and lowers, the wheel
+/// comes closer. The cursor hides while a button drags, and shows again when the orbit is switched off. A rigid body
+/// on the node keeps its rotation. O hands over to the keyboard orbit on the same node.
+class MouseOrbitImproved : public OrbitControl {
+private:
     void OnCreate() override;
     void OnDisable() override;
     void OnPhysicsStep() override;
@@ -127,18 +136,8 @@ private:
 };
 
 /// The keyboard's orbit: the arrow keys turn round the target, the wheel comes closer. P hands back to the mouse.
-class KeyOrbit : public Component {
-public:
-    Handle<Node> target;
-    float distance = 5;
-    float xSpeed = 120, ySpeed = 120;
-    float yMinLimit = -20, yMaxLimit = 80;
-    float distanceMin = 0.5f, distanceMax = 15;
-    float x = 0, y = 0;
-    float _posY = 1.5f;
-
+class KeyOrbit : public OrbitControl {
 private:
-    void Describe(FieldTable& fields) override;
     void OnUpdate() override;
     void OnLateUpdate() override;
 };

@@ -9,20 +9,6 @@ namespace {
 
 constexpr int kArmorSubTab = 1;
 
-ItemSlot SlotOf(WeaponType type) {
-    switch (type) {
-        case WeaponType::Melee: return ItemSlot::Melee;
-        case WeaponType::Pistol: return ItemSlot::Light;
-        case WeaponType::Shotgun:
-        case WeaponType::Assault: return ItemSlot::Main;
-        case WeaponType::Machine:
-        case WeaponType::Heavy: return ItemSlot::Heavy;
-        case WeaponType::Rifle: return ItemSlot::Special;
-        case WeaponType::Grenade: return ItemSlot::Grenade;
-        default: return ItemSlot::None;
-    }
-}
-
 Goods ReadGoods(const Map& record) {
     const Map price = record.MapGet("priceItem");
     return {.Id = record.Value<std::string>("id"),
@@ -38,7 +24,7 @@ Goods ReadItem(const Map& record) {
     switch (record.Value<ItemGroup>("group")) {
         case ItemGroup::Weapon:
             item.Weapon = record.Value<WeaponType>("type");
-            item.Slot = SlotOf(*item.Weapon);
+            item.Slot = WeaponSlot(*item.Weapon);
             break;
         case ItemGroup::Dress:
             item.Slot = record.Value<int>("subtab") == kArmorSubTab ? ItemSlot::Armor : ItemSlot::Skin;

@@ -1,8 +1,11 @@
 #include "drive/Driver.h"
 
+#include <chrono>
 #include <map>
+#include <thread>
 
 #include "engine/base/Text.h"
+#include "engine/input/Device.h"
 
 namespace tarnwick::drive {
 namespace {
@@ -75,10 +78,40 @@ bool Driver::RunUntil(const std::function<bool()>& condition, double seconds) co
     return true;
 }
 
+bool Driver::RunUntilAnswered(const std::function<bool()>& condition, double seconds) const {
+    const auto started = std::chrono::steady_clock::now();
+    const auto realSeconds = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    };
+    const auto answered = [&condition] {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+        return false;
+    };
+    if (RunUntil(answered, seconds)) return true;
+    while (realSeconds() < seconds) {
+        if (RunUntil(answered, 10.0 / 60)) return true;
+    }
+    return condition();
+}
+
+void Driver::AwaitAnswer(const std::function<bool()>& condition, double seconds, std::string_view failure) const {
+    if (!RunUntilAnswered(condition, seconds)) throw Error("{}", failure);
+}
+
 void Driver::Send(input::DeviceEvent event) const {
     auto& input = _world.Get<input::Input>();
     input.Feed(std::move(event));
     while (input.HasPendingEvents()) RunFrame();
+}
+
+void Driver::TapAt(Vector2 point) const {
+    if (_world.Get<input::Device>().IsCursorCaptured)
+        throw Error("The cursor is captured, so the UI ignores the mouse");
+    const Vector2 from = _world.Get<input::Input>().MousePosition();
+    Send(input::MouseMoveEvent{point, point - from});
+    Send(input::ButtonEvent{input::MouseButton::Left, true});
+    Send(input::ButtonEvent{input::MouseButton::Left, false});
 }
 
 std::vector<Node*> Driver::FindActive(std::string_view pathEnd) const {

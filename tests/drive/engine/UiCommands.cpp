@@ -1,5 +1,4 @@
 #include "drive/Driver.h"
-#include "engine/input/Device.h"
 #include "engine/widgets/Inspection.h"
 #include "engine/widgets/Text.h"
 
@@ -23,13 +22,30 @@ DRIVER_COMMAND(tap) {
     }
     if (!point) throw Error("{}", whyNot);
 
-    World& world = driver.GetWorld();
-    if (world.Get<input::Device>().IsCursorCaptured) throw Error("The cursor is captured, so the UI ignores the mouse");
-    const Vector2 from = world.Get<input::Input>().MousePosition();
-    driver.Send(input::MouseMoveEvent{*point, *point - from});
-    driver.Send(input::ButtonEvent{input::MouseButton::Left, true});
-    driver.Send(input::ButtonEvent{input::MouseButton::Left, false});
+    driver.TapAt(*point);
     return {{"at", {point->x, point->y}}};
+}
+
+/// drag PATH DX DY: presses where the node shows, moves by that many pixels of the window (y grows upwards) in a
+/// few steps, and lets go there; a slider's handle or one of the editor's controls follows.
+DRIVER_COMMAND(drag) {
+    constexpr int kSteps = 8;
+    const float dy = arguments.LastNumber().value_or(0);
+    const float dx = arguments.LastNumber().value_or(0);
+    const std::string path = arguments.Rest();
+    const std::vector<Node*> found = driver.FindActive(path);
+    if (found.empty()) throw Error("There is no active node \"{}\"", path);
+    World& world = driver.GetWorld();
+    Vector2 at = widgets::ReachablePoint(*found.front());
+    driver.Send(input::MouseMoveEvent{at, at - world.Get<input::Input>().MousePosition()});
+    driver.Send(input::ButtonEvent{input::MouseButton::Left, true});
+    const Vector2 step = Vector2{dx, dy} / static_cast<float>(kSteps);
+    for (int i = 0; i < kSteps; ++i) {
+        at += step;
+        driver.Send(input::MouseMoveEvent{at, step});
+    }
+    driver.Send(input::ButtonEvent{input::MouseButton::Left, false});
+    return {{"to", {at.x, at.y}}};
 }
 
 DRIVER_COMMAND(ui) {

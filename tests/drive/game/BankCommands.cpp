@@ -1,7 +1,5 @@
 #include "drive/game/BankCommands.h"
 
-#include <thread>
-
 #include "drive/game/ScreenCommands.h"
 #include "game/core/BankItem.h"
 #include "game/core/GameController.h"
@@ -17,12 +15,7 @@ void ShowBank(Driver& driver, BankItemType tab) {
         if (!root.Client) throw Error("Nobody is signed in: run \"signin\" first");
         Received<std::string> reply;
         const RoutineHandle request = root.StartRoutine(root.Client->GET("mobile/products", "", reply));
-        const auto isDone = [&request] {
-            if (request.IsDone()) return true;
-            std::this_thread::sleep_for(std::chrono::microseconds(300));
-            return false;
-        };
-        if (!driver.RunUntil(isDone, 30)) throw Error("The catalogue took too long");
+        driver.AwaitAnswer([&request] { return request.IsDone(); }, 30, "The catalogue took too long");
         BankItem::ReadCatalogue(reply.ValueOr("[]"));
     }
     const Handle<BankScreen> bank = Manager().Screens.Bank.As<BankScreen>();

@@ -1,7 +1,6 @@
 #include "drive/game/ClanCommands.h"
 
-#include <thread>
-
+#include "drive/game/CatalogueCommands.h"
 #include "drive/game/FriendCommands.h"
 #include "drive/game/ScreenCommands.h"
 #include "game/backend/Client.h"
@@ -48,12 +47,7 @@ std::string ApiUrl() {
 }
 
 void Wait(Driver& driver, const std::function<bool()>& condition, std::string_view what, double seconds = 20) {
-    const auto isDone = [&condition] {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::microseconds(300));
-        return false;
-    };
-    if (!driver.RunUntil(isDone, seconds)) throw Error("{} took too long", what);
+    driver.AwaitAnswer(condition, seconds, fmt::format("{} took too long", what));
 }
 
 /// The player whom the driver signed in, talking to the host directly.

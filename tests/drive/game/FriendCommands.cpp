@@ -1,10 +1,8 @@
 #include "drive/game/FriendCommands.h"
 
-#include <thread>
-
+#include "drive/game/CatalogueCommands.h"
 #include "drive/game/ScreenCommands.h"
 #include "game/backend/RecordJson.h"
-#include "game/core/Data.h"
 #include "game/core/GameController.h"
 #include "game/menus/FriendsScreen.h"
 #include "game/menus/LeadersScreen.h"
@@ -46,28 +44,6 @@ void AsMe(const std::string& endpoint, const ApiPlayer::Query& query) {
 
 }  // namespace
 
-void LoadCatalogue(Driver& driver) {
-    GameController& root = Root();
-    if (!root.Weapons.empty()) return;
-    const Handle<GameController> game(&root);
-    const RoutineHandle load = root.StartRoutine(Data::ItemsLoad(
-        true,
-        [game](auto weapons, auto dresses, auto skins, auto consumables) {
-            if (!game) return;
-            game->Weapons = std::move(weapons);
-            game->Dresses = std::move(dresses);
-            game->Skins = std::move(skins);
-            game->Consumales = std::move(consumables);
-        },
-        nullptr));
-    const auto isDone = [&load] {
-        if (load.IsDone()) return true;
-        std::this_thread::sleep_for(std::chrono::microseconds(300));
-        return false;
-    };
-    if (!driver.RunUntil(isDone, 30)) throw Error("The catalogue took too long");
-}
-
 namespace {
 
 void AskToBeFriends(const ApiPlayer& other) {
@@ -92,23 +68,13 @@ FriendsScreen& ShowFriends(Driver& driver, size_t menuEntry) {
 /// Until the page's list has come from the host, or for at most 10 seconds.
 void AwaitRows(Driver& driver, const widgets::Rect& content) {
     const Handle<Node> holder(&content.GetNode());
-    const auto filled = [holder] {
-        if (holder && !holder->Children().empty()) return true;
-        std::this_thread::sleep_for(std::chrono::microseconds(300));
-        return false;
-    };
-    if (!driver.RunUntil(filled, 10)) throw Error("The list did not come");
+    driver.AwaitAnswer([holder] { return holder && !holder->Children().empty(); }, 10, "The list did not come");
 }
 
 /// Until the profile overlay shows, or for at most 10 seconds.
 void AwaitProfile(Driver& driver, FriendsScreen& friends) {
     const Handle<Node> profile(&friends.Controls.Profile->GetNode());
-    const auto shown = [profile] {
-        if (profile && profile->IsActive()) return true;
-        std::this_thread::sleep_for(std::chrono::microseconds(300));
-        return false;
-    };
-    if (!driver.RunUntil(shown, 10)) throw Error("The profile did not come");
+    driver.AwaitAnswer([profile] { return profile && profile->IsActive(); }, 10, "The profile did not come");
 }
 
 /// A profile from that page: the first friend's, who wears armour, or the last recommended player's.
@@ -146,12 +112,7 @@ void MakeOwnClan(Driver& driver) {
     const auto invites = member.Get("clan/user_get_invites");
     member.Get("clan/accept_relation", {{"relationId", invites["relations"].at(0).get<std::string>()}});
     const RoutineHandle reload = Root().StartRoutine(Root().LoadUser(true));
-    const auto isDone = [&reload] {
-        if (reload.IsDone()) return true;
-        std::this_thread::sleep_for(std::chrono::microseconds(300));
-        return false;
-    };
-    if (!driver.RunUntil(isDone, 20)) throw Error("The player's reload took too long");
+    driver.AwaitAnswer([&reload] { return reload.IsDone(); }, 20, "The player's reload took too long");
 }
 
 /// The owner of a clan looks at a player: a stranger, whom he can befriend and invite, or the friend in his clan,

@@ -4,9 +4,6 @@
 
 namespace tarnwick::drive {
 
-/// Reads the catalogue, as the started game has it, for the rows' pictures and the profile's figure.
-void LoadCatalogue(Driver& driver);
-
 /// Gives the signed-in player friends, friend requests and another player whom it has asked; a second call adds
 /// nothing.
 void MakeFriends(Driver& driver);

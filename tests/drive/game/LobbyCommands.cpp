@@ -1,5 +1,3 @@
-#include <thread>
-
 #include "drive/Driver.h"
 #include "game/core/Config.h"
 #include "game/core/Data.h"
@@ -18,12 +16,7 @@ DRIVER_COMMAND(signin) {
     GameController& root = GameController::Instance();
     // A test's clock runs faster than the host answers, so each frame also gives the host a moment.
     const auto await = [&driver, seconds](const RoutineHandle& routine, std::string_view what) {
-        const auto isDone = [&routine] {
-            if (routine.IsDone()) return true;
-            std::this_thread::sleep_for(std::chrono::microseconds(300));
-            return false;
-        };
-        if (!driver.RunUntil(isDone, seconds)) throw Error("{} took too long", what);
+        driver.AwaitAnswer([&routine] { return routine.IsDone(); }, seconds, fmt::format("{} took too long", what));
     };
     Config::SetServerAddresses();
     root.Client = std::make_shared<Client>(Config::ServerUrl(), Client::Hooks{[] {}, [] {}, Config::NetworkLog});

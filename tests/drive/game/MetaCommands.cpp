@@ -7,7 +7,6 @@
 #include "engine/input/Device.h"
 #include "engine/input/Input.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/widgets/Inspection.h"
 #include "engine/widgets/Widgets.h"
 #include "game/avatar/NetworkPlayerController.h"
 #include "game/avatar/WeaponState.h"
@@ -18,9 +17,7 @@
 #include "game/core/LobbyController.h"
 #include "game/locale/Locale.h"
 #include "game/menus/ArsenalDescItem.h"
-#include "game/menus/ArsenalItem.h"
 #include "game/menus/ArsenalScreen.h"
-#include "game/menus/DailyQuestItem.h"
 #include "game/menus/UpgradeItems.h"
 #include "game/menus/UpgradePages.h"
 #include "game/menus/UpgradeScreen.h"
@@ -205,109 +202,7 @@ Json BattleLooks(const BattleController& battle, const GameController& root) {
     return {{"players", std::move(players)}, {"controls", std::move(controls)}, {"arms", std::move(arms)}};
 }
 
-/// As "tap" does: a press and a release of the left button, or of the finger that stands in for it, where it shows,
-/// once it shows (a list may still be fading in).
-Json TapNode(Driver& driver, Node& node) {
-    constexpr double kPatience = 3;
-    const Handle<Node> target(&node);
-    (void)driver.RunUntil(
-        [&target] {
-            try {
-                return target && (widgets::ReachablePoint(*target), true);
-            } catch (const Error&) {
-                return false;
-            }
-        },
-        kPatience);
-    if (!target) throw Error("It went away");
-    const Vector2 point = widgets::ReachablePoint(*target);
-    World& world = driver.GetWorld();
-    if (world.Get<input::Device>().IsCursorCaptured) throw Error("The cursor is captured, so the UI ignores the mouse");
-    const Vector2 from = world.Get<input::Input>().MousePosition();
-    driver.Send(input::MouseMoveEvent{point, point - from});
-    driver.Send(input::ButtonEvent{input::MouseButton::Left, true});
-    driver.Send(input::ButtonEvent{input::MouseButton::Left, false});
-    return {{"at", {point.x, point.y}}};
-}
-
-Node& PartOf(Node& owner, const std::string& part) {
-    if (part.empty()) return owner;
-    const Handle<Node> found = owner.Find(part);
-    if (!found) throw Error("It has no \"{}\"", part);
-    return *found;
-}
-
 }  // namespace
-
-/// drag PATH DX DY: presses where the node shows, moves by that many pixels of the window (y grows upwards) in a
-/// few steps, and lets go there; a slider's handle or one of the editor's controls follows.
-DRIVER_COMMAND(drag) {
-    constexpr int kSteps = 8;
-    const float dy = arguments.LastNumber().value_or(0);
-    const float dx = arguments.LastNumber().value_or(0);
-    const std::string path = arguments.Rest();
-    const std::vector<Node*> found = driver.FindActive(path);
-    if (found.empty()) throw Error("There is no active node \"{}\"", path);
-    World& world = driver.GetWorld();
-    Vector2 at = widgets::ReachablePoint(*found.front());
-    driver.Send(input::MouseMoveEvent{at, at - world.Get<input::Input>().MousePosition()});
-    driver.Send(input::ButtonEvent{input::MouseButton::Left, true});
-    const Vector2 step = Vector2{dx, dy} / static_cast<float>(kSteps);
-    for (int i = 0; i < kSteps; ++i) {
-        at += step;
-        driver.Send(input::MouseMoveEvent{at, step});
-    }
-    driver.Send(input::ButtonEvent{input::MouseButton::Left, false});
-    return {{"to", {at.x, at.y}}};
-}
-
-/// tap_card ID [owned] [PART]: taps the arsenal card of that item (in the owned section of a consumables list with
-/// "owned"), on its name unless a part such as "button buy" or "button select" is named.
-DRIVER_COMMAND(tap_card) {
-    const std::string id = arguments.Word();
-    std::string part = arguments.Rest();
-    const bool isOwnedSection = part.starts_with("owned");
-    if (isOwnedSection) part = std::string(Trim(std::string_view(part).substr(5)));
-    const Handle<GameController>& root = GameController::Existing();
-    const Handle<ArsenalScreen> arsenal =
-        root && root->ScreenManager ? root->ScreenManager->Screens.Arsenal.As<ArsenalScreen>() : nullptr;
-    if (!arsenal || !arsenal->GetNode().IsActive()) throw Error("The arsenal is not open");
-    for (ArsenalItem* card : arsenal->Cards()) {
-        if (card->GetItem()->Id == id && card->ConsumablePlayerOwned() == isOwnedSection) {
-            return TapNode(driver, PartOf(card->GetNode(), part.empty() ? "top left text" : part));
-        }
-    }
-    throw Error("The open list has no card of {}", id);
-}
-
-/// tap_quest ID [PART]: taps the button of the daily-quests row or change card that shows the quest of that id.
-DRIVER_COMMAND(tap_quest) {
-    const int id = Round(arguments.Number());
-    const std::string part = arguments.Rest();
-    for (Node* node : driver.FindActive("daily_quest_item")) {
-        const auto* row = node->FindComponent<DailyQuestItem>();
-        if (row && row->Data.Id == id) return TapNode(driver, PartOf(*node, part.empty() ? "button" : part));
-    }
-    throw Error("No row shows the quest {}", id);
-}
-
-/// tap_chip CHIP: taps the row of the open chip page that shows that chip ("Assault Rare Capacity").
-DRIVER_COMMAND(tap_chip) {
-    const std::string name = arguments.Rest();
-    const Handle<GameController>& root = GameController::Existing();
-    const Handle<UpgradeScreen> upgrade =
-        root && root->ScreenManager ? root->ScreenManager->Screens.Upgrade.As<UpgradeScreen>() : nullptr;
-    if (!upgrade || !upgrade->GetNode().IsActive()) throw Error("The weapon upgrade is not open");
-    const int page = upgrade->ActiveState();
-    if (page != UpgradeScreen::ChooseChip && page != UpgradeScreen::LoadChip) throw Error("No chip page is shown");
-    const UpgradeChipPage& chips = page == UpgradeScreen::ChooseChip
-                                       ? static_cast<const UpgradeChipPage&>(*upgrade->Controls.State2)
-                                       : static_cast<const UpgradeChipPage&>(*upgrade->Controls.State3);
-    for (const Handle<UpgradeChipItemController>& row : chips.chipItems) {
-        if (row && row->Chip.ToString() == name) return TapNode(driver, row->GetNode());
-    }
-    throw Error("The page shows no chip \"{}\"", name);
-}
 
 DRIVER_STATE(Meta) {
     const Handle<GameController>& root = GameController::Existing();

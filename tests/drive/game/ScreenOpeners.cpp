@@ -1,7 +1,5 @@
 #include "drive/game/ScreenOpeners.h"
 
-#include <thread>
-
 #include "drive/game/BankCommands.h"
 #include "drive/game/ClanCommands.h"
 #include "drive/game/FriendCommands.h"
@@ -70,12 +68,8 @@ ScreenOpener BattleTab(const std::string& shown) {
 void ShowRoulette(Driver& driver) {
     RouletteScreen& roulette = *Manager().Screens.Roulette.As<RouletteScreen>();
     roulette.Show();
-    const auto loaded = [&roulette] {
-        if (roulette.Controls.BtnBottom->IsInteractable()) return true;
-        std::this_thread::sleep_for(std::chrono::microseconds(300));
-        return false;
-    };
-    if (!driver.RunUntil(loaded, 10)) throw Error("The prize strip did not come");
+    driver.AwaitAnswer([&roulette] { return roulette.Controls.BtnBottom->IsInteractable(); }, 10,
+                       "The prize strip did not come");
 }
 
 /// The swap of the first daily quest.

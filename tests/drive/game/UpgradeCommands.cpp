@@ -1,11 +1,8 @@
 #include "drive/game/UpgradeCommands.h"
 
-#include <thread>
-
+#include "drive/game/CatalogueCommands.h"
 #include "drive/game/ScreenCommands.h"
 #include "engine/widgets/Widgets.h"
-#include "game/core/Config.h"
-#include "game/core/Data.h"
 #include "game/core/GameController.h"
 #include "game/menus/UpgradeItems.h"
 #include "game/menus/UpgradePages.h"
@@ -25,30 +22,7 @@ const Chip kChips[] = {
 };
 
 void Await(Driver& driver, const RoutineHandle& routine, std::string_view what) {
-    const auto isDone = [&routine] {
-        if (routine.IsDone()) return true;
-        std::this_thread::sleep_for(std::chrono::microseconds(300));
-        return false;
-    };
-    if (!driver.RunUntil(isDone, 30)) throw Error("{} took too long", what);
-}
-
-void LoadCatalogue(Driver& driver) {
-    GameController& root = GameController::Instance();
-    if (!root.Weapons.empty()) return;
-    Config::SetServerAddresses();
-    Data::BaseUrl = Config::ResourcesUrl();
-    bool failed = false;
-    const auto keep = [&root](std::vector<ItemWeaponPtr> weapons, std::vector<ItemArmorPtr> dresses,
-                              std::vector<ItemSkinPtr> skins, std::vector<ItemConsumablePtr> consumables) {
-        root.Weapons = std::move(weapons);
-        root.Dresses = std::move(dresses);
-        root.Skins = std::move(skins);
-        root.Consumales = std::move(consumables);
-    };
-    Await(driver, root.StartRoutine(Data::ItemsLoad(true, keep, [&failed] { failed = true; })), "The catalogue");
-    Data::Clear();
-    if (failed) throw Error("The catalogue did not load");
+    driver.AwaitAnswer([&routine] { return routine.IsDone(); }, 30, fmt::format("{} took too long", what));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "engine/physics/Arena.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/TestBattle.h"
 #include "game/avatar/CameraSettings.h"
 #include "game/avatar/NetworkPlayerController.h"
 #include "game/avatar/PlayerController.h"
@@ -22,27 +23,17 @@
 namespace tarnwick {
 namespace {
 
-std::shared_ptr<ItemWeapon> Weapon(std::string id, WeaponType type, std::map<std::string, float> features) {
-    auto weapon = std::make_shared<ItemWeapon>();
-    weapon->Id = std::move(id);
-    weapon->Type = type;
-    weapon->Asset = "none";
-    weapon->Features = std::make_shared<ItemWeapon::FeatureTable>(features.begin(), features.end());
-    weapon->Settings->Camera = type == WeaponType::Melee ? ItemCamera::Melee : ItemCamera::Gun;
-    return weapon;
-}
-
 /// The local avatar and one puppet of the other team 6 m ahead of it on a floor, outside a room, so that every call
 /// stays here; beside them the root object's UI with the battle screen, whose heads-up display the avatar writes.
 struct CombatTest : ScreensTest {
     physics::Arena Map;
     GameController& Root = GameController::Instance();
-    std::shared_ptr<ItemWeapon> Assault = Weapon(
+    std::shared_ptr<ItemWeapon> Assault = TestWeapon(
         "assault", WeaponType::Assault, {{"DAM", 20}, {"FR", 10}, {"CAP", 30}, {"RCH", 80}, {"ACC", 1}, {"RT", 2}});
-    std::shared_ptr<ItemWeapon> Rifle =
-        Weapon("rifle", WeaponType::Rifle, {{"DAM", 90}, {"FR", 1}, {"CAP", 5}, {"RCH", 200}, {"AR", 4}, {"RT", 3}});
+    std::shared_ptr<ItemWeapon> Rifle = TestWeapon(
+        "rifle", WeaponType::Rifle, {{"DAM", 90}, {"FR", 1}, {"CAP", 5}, {"RCH", 200}, {"AR", 4}, {"RT", 3}});
     /// Spins up for a second before it fires.
-    std::shared_ptr<ItemWeapon> Machine = Weapon(
+    std::shared_ptr<ItemWeapon> Machine = TestWeapon(
         "machine", WeaponType::Machine, {{"DAM", 5}, {"FR", 10}, {"CAP", 100}, {"RCH", 80}, {"ACC", 1}, {"PT", 1}});
     BattleController* Battle = nullptr;
     PlayerController* Local = nullptr;
@@ -62,20 +53,11 @@ struct CombatTest : ScreensTest {
             CameraSettings::Dictionary[camera] = {.FOV = 55, .FOVWorld = 70};
         }
         Map.Build(World);
-        Node& holder = World.CreateNode("battle");
-        holder.SetActive(false);
-        Battle = &holder.AddComponent<BattleController>();
-        BattleController::Instance = *Battle;
-
+        Battle = &MakeTestBattle(World);
         for (auto [record, actor, skin] : {std::tuple{Own, 1, "Marla"}, std::tuple{Other, 2, "Chef"}}) {
-            record->ActorId = actor;
+            AddTestPlayer(*Battle, record, actor, {Assault, Rifle, Machine});
             record->Inventory.SkinAsset = skin;
-            record->TeamId = actor;
-            record->MaxHealth = 100;
-            record->Inventory.Items = {Assault, Rifle, Machine};
-            record->PrepareForRound(true);
             record->SelectWeapon(*Assault);
-            Battle->PlayerModels[actor] = record;
         }
         Battle->PlayerModel = Own;
 

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "game/TestBattle.h"
 #include "game/avatar/NetworkPlayerController.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattlePlayerModel.h"
@@ -42,58 +43,23 @@ TEST(CapturePointTest, ProgressFollowsTheSizesOfTheGroupsOnThePoint) {
         int team;
         float health;
     };
-    const PointProgress neutral = Point(PointState::Neutral, 0, 0);
+    using enum PointState;
+    const PointProgress neutral = Point(Neutral, 0, 0), held1 = Point(Captured, 1, 1), held2 = Point(Captured, 2, 1);
     const std::vector<Case> cases = {
-        {"one attacker, not yet", neutral, {1}, 4.9f, PointState::Neutral, 1, 0.98f},
-        {"one attacker, after 5 s", neutral, {1}, 5.02f, PointState::Captured, 1, 1},
-        {"three attackers, not yet", neutral, {1, 1, 1}, 4.1f, PointState::Neutral, 1, 0.984f},
-        {"three attackers, after 4.2 s", neutral, {1, 1, 1}, 4.2f, PointState::Captured, 1, 1},
-        {"two against the one holder", Point(PointState::Captured, 2, 1), {1, 1, 2}, 10, PointState::Captured, 2, 1},
-        {"three against one, nearly",
-         Point(PointState::Captured, 2, 1),
-         {1, 1, 1, 2},
-         49,
-         PointState::Captured,
-         2,
-         0.02f},
+        {"one attacker, not yet", neutral, {1}, 4.9f, Neutral, 1, 0.98f},
+        {"one attacker, after 5 s", neutral, {1}, 5.02f, Captured, 1, 1},
+        {"three attackers, not yet", neutral, {1, 1, 1}, 4.1f, Neutral, 1, 0.984f},
+        {"three attackers, after 4.2 s", neutral, {1, 1, 1}, 4.2f, Captured, 1, 1},
+        {"two against the one holder", held2, {1, 1, 2}, 10, Captured, 2, 1},
+        {"three against one, nearly", held2, {1, 1, 1, 2}, 49, Captured, 2, 0.02f},
         // Fallen after 50 s, the point goes to the attackers, who gain 0.22 per second on it.
-        {"three against one, fallen",
-         Point(PointState::Captured, 2, 1),
-         {1, 1, 1, 2},
-         51,
-         PointState::Neutral,
-         1,
-         0.22f},
-        {"two against two, holders first",
-         Point(PointState::Captured, 1, 1),
-         {1, 1, 2, 2},
-         10,
-         PointState::Captured,
-         1,
-         1},
-        {"two against two, attackers first",
-         Point(PointState::Captured, 1, 1),
-         {2, 2, 1, 1},
-         10,
-         PointState::Captured,
-         1,
-         1},
-        {"an empty held point", Point(PointState::Captured, 1, 0.4f), {}, kFrame, PointState::Captured, 1, 1},
-        {"an empty neutral point", Point(PointState::Neutral, 1, 0.7f), {}, kFrame, PointState::Neutral, 1, 0},
-        {"the other team's half-done capture",
-         Point(PointState::Neutral, 2, 0.5f),
-         {1},
-         1,
-         PointState::Neutral,
-         1,
-         0.2f},
-        {"a drained point changes hands",
-         Point(PointState::Captured, 2, 0.1f),
-         {1},
-         1.5f,
-         PointState::Neutral,
-         1,
-         0.2f},
+        {"three against one, fallen", held2, {1, 1, 1, 2}, 51, Neutral, 1, 0.22f},
+        {"two against two, holders first", held1, {1, 1, 2, 2}, 10, Captured, 1, 1},
+        {"two against two, attackers first", held1, {2, 2, 1, 1}, 10, Captured, 1, 1},
+        {"an empty held point", Point(Captured, 1, 0.4f), {}, kFrame, Captured, 1, 1},
+        {"an empty neutral point", Point(Neutral, 1, 0.7f), {}, kFrame, Neutral, 1, 0},
+        {"the other team's half-done capture", Point(Neutral, 2, 0.5f), {1}, 1, Neutral, 1, 0.2f},
+        {"a drained point changes hands", Point(Captured, 2, 0.1f), {1}, 1.5f, Neutral, 1, 0.2f},
     };
     for (const Case& c : cases) {
         PointProgress point = c.start;
@@ -123,10 +89,7 @@ TEST(CapturePointTest, TheFirstCaptureOfARoundIsNoRecaptureAndLaterOnesAre) {
 struct CapturePointScene : testing::Test {
     CapturePointScene() {
         BattleController::ModeInfo.Mode = BattleMode::CapturePoint;
-        Node& holder = world.CreateNode("battle");
-        holder.SetActive(false);
-        battle = holder.AddComponent<BattleController>();
-        BattleController::Instance = battle;
+        battle = MakeTestBattle(world);
         for (const auto& [actor, team] : {std::pair{1, 1}, {2, 2}, {3, 2}, {4, 2}}) {
             auto record = std::make_shared<BattlePlayerModel>();
             record->ActorId = actor;

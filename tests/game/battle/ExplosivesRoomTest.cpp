@@ -1,89 +1,29 @@
-#include "engine/input/Device.h"
-#include "engine/physics/Arena.h"
+#include "game/RoomBattleTest.h"
+
 #include "engine/physics/RigidBody.h"
-#include "engine/room/NetworkView.h"
-#include "game/avatar/CameraSettings.h"
-#include "game/avatar/NetworkPlayerController.h"
-#include "game/avatar/PlayerController.h"
-#include "game/battle/BattleController.h"
-#include "game/battle/BattlePlayerModel.h"
 #include "game/battle/GrenadeController.h"
 #include "game/battle/ProjectileController.h"
-#include "game/core/GameController.h"
-#include "game/core/Item.h"
-#include "rooms/RoomTest.h"
 
 namespace tarnwick {
 namespace {
 
-using net::Target;
 using net::Value;
 
-/// This client is actor 2 in a real room and steers its avatar (view 2001); actor 1 is a bare peer whose puppet
-/// (view 1001) stands 6 m ahead, and who speaks the calls of rockets, grenades and blasts by hand.
-class ExplosivesRoomTest : public net::RoomTest {
+/// The peer speaks the calls of rockets, grenades and blasts.
+class ExplosivesRoomTest : public RoomBattleTest {
 protected:
-    void SetUp() override {
-        GameController::IsInit = true;
-        auto launcher = std::make_shared<ItemWeapon>();
-        launcher->Id = "launcher";
-        launcher->Type = WeaponType::Heavy;
-        launcher->Asset = "none";
-        launcher->Features = std::make_shared<ItemWeapon::FeatureTable>(
-            ItemWeapon::FeatureTable{{"DAM", 80}, {"FR", 1}, {"CAP", 1}, {"RT", 2}, {"ER", 3.5f}, {"FS", 30}});
-        launcher->Settings->Camera = ItemCamera::Gun;
-        Root.Weapons = {launcher};
-        CameraSettings::Dictionary[ItemCamera::Gun] = {.FOV = 55, .FOVWorld = 70};
-        Map.Build(World);
-
-        Node& holder = World.CreateNode("battle");
-        holder.SetActive(false);
-        BattleController::Instance = holder.AddComponent<BattleController>();
-        BattleController::Instance->EffectTemplates = {World.Content()->Get<Template>("launcher_rocket")};
-        for (auto [record, actor] : {std::pair{Own, 2}, std::pair{Thrower, 1}}) {
-            record->ActorId = record->TeamId = actor;
-            record->MaxHealth = 100;
-            record->Inventory.Items = {launcher};
-            record->PrepareForRound(true);
-            BattleController::Instance->PlayerModels[actor] = record;
-        }
-        BattleController::Instance->PlayerModel = Own;
-        Node& feed = World.CreateNode("battle view");
-        BattleController::Instance->_networkView = feed.AddComponent<net::NetworkView>();
-        BattleController::Instance->_networkView->SetViewId(BattleController::kViewId);
-
-        Peer = &Join();
-        Enter(Network, "room", {.MaxPlayers = 20, .Ticket = "world"});
-        ASSERT_EQ(Network.LocalMember()->ActorNumber, 2);
-
-        Node& local = World.Instantiate(World.Content()->Get<Template>("Male player"));
-        local.Require<net::NetworkView>().SetViewId(2001);
-        BattleController::Seams.InitLocalAvatar(local, Own);
-        Node& puppet = World.Instantiate(World.Content()->Get<Template>("Male"), Vector3(0, 0, 6), Euler(0, 180, 0));
-        puppet.Require<net::NetworkView>().SetViewId(1001);
-        static_cast<void>(BattleController::Seams.InitPuppet(puppet, 1));
-        World.Get<input::Device>().IsCursorCaptured = true;
-        World.RunFor(0.3);
-        static_cast<void>(World.TakeErrors());
+    std::shared_ptr<ItemWeapon> Weapon() override {
+        return TestWeapon("launcher", WeaponType::Heavy,
+                          {{"DAM", 80}, {"FR", 1}, {"CAP", 1}, {"RT", 2}, {"ER", 3.5f}, {"FS", 30}});
     }
-    void Pump() override {
-        RoomTest::Pump();
-        World.RunFrames();
-    }
-    void FromPeer(int view, const char* name, const std::vector<Value>& arguments) {
-        Peer->Call(view, name, Target::Others, arguments);
+    void SetUpBattle(BattleController& battle) override {
+        battle.EffectTemplates = {World.Content()->Get<Template>("launcher_rocket")};
     }
     ProjectileController* Rocket() {
         return World.Root().GetComponentInChildren<ProjectileController>(Include::Inactive).Get();
     }
 
-    TestWorld World{OpenTestContent()};
-    net::RoomNetwork& Network = World.Get<net::RoomNetwork>();
-    GameController& Root = GameController::Instance();
-    physics::Arena Map;
-    BattlePlayerModelPtr Own = std::make_shared<BattlePlayerModel>();
-    BattlePlayerModelPtr Thrower = std::make_shared<BattlePlayerModel>();
-    net::Player* Peer = nullptr;
+    BattlePlayerModelPtr& Thrower = Other;
 };
 
 TEST_F(ExplosivesRoomTest, APeersRocketFollowsItsViewAndBurstsWhenItSaysSo) {

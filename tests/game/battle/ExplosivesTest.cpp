@@ -1,3 +1,5 @@
+#include "game/TestBattle.h"
+
 #include "engine/audio/Mixer.h"
 #include "engine/input/Device.h"
 #include "engine/physics/Arena.h"
@@ -9,9 +11,7 @@
 #include "game/avatar/PlayerController.h"
 #include "game/avatar/PlayerState.h"
 #include "game/avatar/WeaponBehaviour.h"
-#include "game/battle/BattleController.h"
 #include "game/battle/BattleMechanics.h"
-#include "game/battle/BattlePlayerModel.h"
 #include "game/battle/GrenadeController.h"
 #include "game/battle/ProjectileController.h"
 #include "game/battle_ui/BattleView.h"
@@ -19,20 +19,9 @@
 #include "game/core/AudioManager.h"
 #include "game/core/Character.h"
 #include "game/core/GameController.h"
-#include "game/core/Item.h"
 
 namespace tarnwick {
 namespace {
-
-std::shared_ptr<ItemWeapon> Weapon(std::string id, WeaponType type, std::map<std::string, float> features) {
-    auto weapon = std::make_shared<ItemWeapon>();
-    weapon->Id = std::move(id);
-    weapon->Type = type;
-    weapon->Asset = "none";
-    weapon->Features = std::make_shared<ItemWeapon::FeatureTable>(features.begin(), features.end());
-    weapon->Settings->Camera = ItemCamera::Gun;
-    return weapon;
-}
 
 /// The local avatar (actor 1) with a launcher on a floor, outside a room so that every call stays here, and a puppet
 /// for each other actor, placed by the test. The player owns grenades and medkits.
@@ -40,9 +29,9 @@ struct ExplosivesTest : testing::Test {
     TestWorld World{OpenTestContent()};
     physics::Arena Map;
     GameController& Root = GameController::Instance();
-    std::shared_ptr<ItemWeapon> Launcher = Weapon(
+    std::shared_ptr<ItemWeapon> Launcher = TestWeapon(
         "launcher", WeaponType::Heavy, {{"DAM", 80}, {"FR", 1}, {"CAP", 1}, {"RT", 2}, {"ER", 3.5f}, {"FS", 30}});
-    std::shared_ptr<ItemWeapon> Pinecone = Weapon(
+    std::shared_ptr<ItemWeapon> Pinecone = TestWeapon(
         "pinecone", WeaponType::Grenade,
         {{"DAM", 50}, {"QT", 3}, {"FD", 0.5f}, {"ER", 4}, {"ET", 2}, {"RT", 5}, {"drag", 1.5f}, {"bounciness", 0.2f}});
     std::shared_ptr<ItemConsumable> Bandage = std::make_shared<ItemConsumable>();
@@ -65,19 +54,12 @@ struct ExplosivesTest : testing::Test {
             Root.Character->Inventory.Equip(*Root.Character->Inventory.ItemById(item->Id), slot);
         }
         Map.Build(World);
-        Node& holder = World.CreateNode("battle");
-        holder.SetActive(false);
-        Battle = &holder.AddComponent<BattleController>();
-        BattleController::Instance = *Battle;
+        Battle = &MakeTestBattle(World);
         Battle->EffectTemplates = {World.Content()->Get<Template>("launcher_rocket")};
         Battle->GrenadeTemplate = World.Content()->Get<Template>("test_grenade");
 
-        Own->ActorId = Own->TeamId = 1;
-        Own->MaxHealth = 100;
-        Own->Inventory.Items = {Launcher};
-        Own->PrepareForRound(true);
+        AddTestPlayer(*Battle, Own, 1, {Launcher});
         Own->SelectWeapon(*Launcher);
-        Battle->PlayerModels[1] = Own;
         Battle->PlayerModel = Own;
         Node& local = World.Instantiate(World.Content()->Get<Template>("Male player"));
         Local = &local.Require<PlayerController>();
@@ -98,12 +80,8 @@ struct ExplosivesTest : testing::Test {
     /// A puppet of another player, standing at `feet` with full health unless told.
     BattlePlayerModel& AddPuppet(int actor, Vector3 feet, int health = 100) {
         auto record = std::make_shared<BattlePlayerModel>();
-        record->ActorId = record->TeamId = actor;
-        record->MaxHealth = 100;
-        record->Inventory.Items = {Launcher};
-        record->PrepareForRound(true);
+        AddTestPlayer(*Battle, record, actor, {Launcher});
         record->Health = health;
-        Battle->PlayerModels[actor] = record;
         Node& puppet = World.Instantiate(World.Content()->Get<Template>("Male"), feet, Euler(0, 180, 0));
         Puppets[actor] = &puppet.Require<NetworkPlayerController>();
         static_cast<void>(BattleController::Seams.InitPuppet(puppet, actor));

@@ -331,7 +331,7 @@ TEST_F(BattleScreenTest, TheEndWithoutALevelOffersTheBattleVideoAfterFourSeconds
     World.RunFor(0.5);
     EXPECT_EQ(Screen->CurrentTabKind(), BattleTab::Team);
     // The battle's two daily quests, in the result's order: each drops in after a second, then its tick pops.
-    Node& daily = *Screen->Controls.TeamTab->Controls.DailyHolder;
+    Node& daily = *Screen->Controls.TeamTab->Controls.End.DailyHolder;
     ASSERT_EQ(daily.ChildCount(), 2);
     const BattleDailyItem& first = daily.Child(0).Require<BattleDailyItem>();
     EXPECT_EQ(first.Controls.Image->GetSprite(),
@@ -346,7 +346,7 @@ TEST_F(BattleScreenTest, TheEndWithoutALevelOffersTheBattleVideoAfterFourSeconds
     EXPECT_FLOAT_EQ(first.Controls.Tick->GetNode().LocalScale().x, 1);
     EXPECT_FALSE(Screen->DisableDueToPopup);
     EXPECT_EQ(Screen->Controls.TeamTab->Controls.CenterLabel->GetText(), Locale::victory());
-    EXPECT_FALSE(Screen->Controls.TeamTab->Controls.Medals.GetNode().IsActive());
+    EXPECT_FALSE(Screen->Controls.TeamTab->Controls.End.Medals.GetNode().IsActive());
     World.RunFor(1.1);
     EXPECT_TRUE(offered.empty());
     World.RunFor(1.2);
@@ -375,12 +375,12 @@ TEST_F(BattleScreenTest, ALevelUpShowsOverTheEndAndHoldsItsButtonsUntilItCloses)
     EXPECT_EQ(levelup.Controls.RewardHolder->ChildCount(), 1) << "coins only";
     EXPECT_FALSE(levelup.Controls.ItemsScroll.GetNode().IsActive());
 
-    Screen->Controls.TeamTab->Controls.BottomBattleButton->OnClick();
+    Screen->Controls.TeamTab->Controls.End.Buttons.Battle->OnClick();
     EXPECT_EQ(entries, 0) << "blocked while the level-up shows";
     levelup.Controls.OkButton->OnClick();
     World.RunFrames(2);
     EXPECT_FALSE(Screen->DisableDueToPopup);
-    Screen->Controls.TeamTab->Controls.BottomBattleButton->OnClick();
+    Screen->Controls.TeamTab->Controls.End.Buttons.Battle->OnClick();
     EXPECT_EQ(entries, 1);
 }
 
@@ -542,7 +542,7 @@ TEST_F(BattleScreenTest, ADeathmatchRanksEveryPlayerBeforeAndAfterTheRound) {
     World.RunFor(0.5);
     ASSERT_EQ(Screen->CurrentTabKind(), BattleTab::DmEnd);
     BattleEndDeathmatchScreenTab& end = *Screen->Controls.DmEndTab;
-    EXPECT_TRUE(end.Controls.Medals.GetNode().IsActive());
+    EXPECT_TRUE(end.Controls.End.Medals.GetNode().IsActive());
     EXPECT_EQ(end.Controls.Holder->ChildCount(), 6);
 }
 

@@ -1,3 +1,4 @@
+#include "game/battle_ui/BattleStateRules.h"
 #include "game/battle_ui/BattleUiRules.h"
 #include "game/battle_ui/WeaponButtonController.h"
 #include "support/TestWorld.h"

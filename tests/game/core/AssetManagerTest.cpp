@@ -1,3 +1,5 @@
+#include <thread>
+
 #include "game/core/AssetManager.h"
 #include "game/core/Config.h"
 #include "game/core/LaunchOptions.h"

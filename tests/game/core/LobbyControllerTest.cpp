@@ -59,15 +59,7 @@ protected:
     static ShownScreen& Screen(const Handle<BaseScreen>& screen) { return dynamic_cast<ShownScreen&>(*screen); }
     static ScreenManager::ScreensClass& Screens() { return GameController::Instance().ScreenManager->Screens; }
 
-    void Click(Vector3 worldPoint) {
-        const Vector3 point = render::Camera::Main()->WorldToScreenPoint(worldPoint);
-        auto& input = World.Get<input::Input>();
-        input.Feed(input::MouseMoveEvent{Vector2(point), Vector2(0)});
-        input.Feed(input::ButtonEvent{input::MouseButton::Left, true});
-        World.RunFrames();
-        input.Feed(input::ButtonEvent{input::MouseButton::Left, false});
-        World.RunFrames();
-    }
+    void Click(Vector3 worldPoint) { World.ClickAt(Vector2(render::Camera::Main()->WorldToScreenPoint(worldPoint))); }
 
     static constexpr Vector3 kChest{2.3f, 0.45f, 1.2f};
 

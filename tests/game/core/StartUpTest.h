@@ -92,15 +92,7 @@ public:
         if (!node) throw Error("There is no {}", path);
         Tap(*node);
     }
-    void Tap(Node& node) {
-        const Vector2 point = widgets::ReachablePoint(node);
-        auto& input = World.Get<input::Input>();
-        input.Feed(input::MouseMoveEvent{point, Vector2(0)});
-        input.Feed(input::ButtonEvent{input::MouseButton::Left, true});
-        World.RunFrames();
-        input.Feed(input::ButtonEvent{input::MouseButton::Left, false});
-        World.RunFrames();
-    }
+    void Tap(Node& node) { World.ClickAt(widgets::ReachablePoint(node)); }
 
     /// Also fails the test when the lobby is not reached in time.
     std::string RunToLobby() {

@@ -1,6 +1,4 @@
 #include "game/core/Character.h"
-#include "game/core/Config.h"
-#include "game/core/Data.h"
 #include "game/locale/Locale.h"
 #include "game/menus/ArsenalDescItem.h"
 #include "game/menus/ArsenalItem.h"
@@ -16,7 +14,8 @@ namespace {
 class ArsenalTest : public MenusTest {
 protected:
     explicit ArsenalTest(std::vector<std::string> hostTweaks = {}) : MenusTest(std::move(hostTweaks)) {
-        LoadCatalogue();
+        // The items and packs of the host's game data, which the sign-in of the menus' tests leaves out.
+        World.Drive("catalogue packs");
         SignIn();
         Arsenal = Manager->Screens.Arsenal.As<ArsenalScreen>();
         Arsenal->Show();
@@ -24,28 +23,6 @@ protected:
     }
 
     Character& Player() { return *Root().Character; }
-
-    /// The items and packs of the host's game data, which the sign-in of the menus' tests leaves out.
-    void LoadCatalogue() {
-        Config::SetServerAddresses();
-        Data::BaseUrl = Config::ResourcesUrl();
-        GameController& root = Root();
-        bool failed = false;
-        const auto onError = [&failed] { failed = true; };
-        const auto keep = [&root](std::vector<ItemWeaponPtr> weapons, std::vector<ItemArmorPtr> dresses,
-                                  std::vector<ItemSkinPtr> skins, std::vector<ItemConsumablePtr> consumables) {
-            root.Weapons = std::move(weapons);
-            root.Dresses = std::move(dresses);
-            root.Skins = std::move(skins);
-            root.Consumales = std::move(consumables);
-        };
-        const RoutineHandle items = root.StartRoutine(Data::ItemsLoad(true, keep, onError));
-        ASSERT_TRUE(RunUntil([&items] { return items.IsDone(); }));
-        const RoutineHandle packs = root.StartRoutine(Data::ItemPacksLoad(onError));
-        ASSERT_TRUE(RunUntil([&packs] { return packs.IsDone(); }));
-        Data::Clear();
-        ASSERT_FALSE(failed);
-    }
 
     /// Opens a tab and one of its sub-tabs, as a player's taps would.
     void Open(int top, int middle) {
@@ -312,12 +289,7 @@ TEST_F(ArsenalTest, AHostThatDiesInMidPurchaseChangesNothingAndTheScreenStaysUsa
     Host.Start();
     Card("sh_1").Controls.ButtonBuy->OnClick();
     ASSERT_TRUE(Settle());
-    (void)World.TakeErrors();
-    Node& panel = *Manager->GetNode().Parent()->Find("session loss/core");
-    ASSERT_TRUE(RunUntil([&panel] { return panel.IsActive(); }));
-    Tap(*panel.Find("area/buttons/btn right"));
-    ASSERT_TRUE(RunUntil([&panel] { return !panel.IsActive(); }));
-    Me.Token = Root().Client->Token.value();
+    ASSERT_NO_FATAL_FAILURE(SignInAgainThroughPanel());
     ExpectEqualTo(before);
     ExpectEqualToHost();
     Open(kWeapons, kMain);

@@ -1,5 +1,3 @@
-#include <fstream>
-
 #include "game/core/Character.h"
 #include "game/menus/DailyQuestItem.h"
 #include "game/menus/DailyQuestsScreen.h"
@@ -16,22 +14,6 @@ protected:
         SignIn();
         Quests = Manager->Screens.DailyQuests.As<DailyQuestsScreen>();
         UseEnglishTexts();
-    }
-
-    /// The game's own English column, for the quests' titles.
-    void UseEnglishTexts() {
-        nlohmann::json texts = nlohmann::json::object();
-        for (const auto& entry : std::filesystem::directory_iterator(Paths::Repository() / "content/locale")) {
-            std::ifstream file(entry.path());
-            for (std::string line; std::getline(file, line);) {
-                const size_t first = line.find(" | "), second = line.find(" | ", first + 3);
-                if (line.starts_with('#') || first == std::string::npos || line.starts_with("key |")) continue;
-                texts[line.substr(0, first)] = line.substr(first + 3, second - first - 3);
-            }
-        }
-        const auto path = _texts.Path() / "texts_en.json";
-        std::ofstream(path) << texts.dump();
-        World.Drive("texts " + path.string());
     }
 
     Character& Player() const { return *Root().Character; }
@@ -60,9 +42,6 @@ protected:
     }
 
     Handle<DailyQuestsScreen> Quests;
-
-private:
-    TemporaryFolder _texts;
 };
 
 TEST_F(DailyQuestsTest, ThreeQuestsInTheirOrderWithProgressRewardAndSwap) {

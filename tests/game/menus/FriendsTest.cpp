@@ -1,5 +1,3 @@
-#include <fstream>
-
 #include "engine/base/Text.h"
 #include "engine/widgets/TextLayout.h"
 #include "engine/widgets/Widgets.h"
@@ -21,22 +19,6 @@ protected:
         SignIn();
         UseEnglishTexts();
         Friends = Manager->Screens.Friends.As<FriendsScreen>();
-    }
-
-    /// The game's own English column, so that each key reads as its own text.
-    void UseEnglishTexts() {
-        nlohmann::json texts = nlohmann::json::object();
-        for (const auto& entry : std::filesystem::directory_iterator(Paths::Repository() / "content/locale")) {
-            std::ifstream file(entry.path());
-            for (std::string line; std::getline(file, line);) {
-                const size_t first = line.find(" | "), second = line.find(" | ", first + 3);
-                if (line.starts_with('#') || first == std::string::npos || line.starts_with("key |")) continue;
-                texts[line.substr(0, first)] = line.substr(first + 3, second - first - 3);
-            }
-        }
-        const auto path = _texts.Path() / "texts_en.json";
-        std::ofstream(path) << texts.dump();
-        World.Drive("texts " + path.string());
     }
 
     Character& Player() const { return *Root().Character; }
@@ -104,7 +86,6 @@ protected:
     Handle<FriendsScreen> Friends;
 
 private:
-    TemporaryFolder _texts;
 };
 
 TEST(FriendsOrder, HighestLevelFirstAndEqualLevelsInTheBackendsOrder) {

@@ -1,5 +1,3 @@
-#include <fstream>
-
 #include "engine/scene/Template.h"
 #include "engine/widgets/Widgets.h"
 #include "game/locale/Locale.h"
@@ -13,27 +11,13 @@ class LeadersTest : public MenusTest {
 protected:
     LeadersTest() {
         SignIn();
-        // The game's own English column, so that each key reads as its own text.
-        nlohmann::json texts = nlohmann::json::object();
-        for (const auto& entry : std::filesystem::directory_iterator(Paths::Repository() / "content/locale")) {
-            std::ifstream file(entry.path());
-            for (std::string line; std::getline(file, line);) {
-                const size_t first = line.find(" | "), second = line.find(" | ", first + 3);
-                if (line.starts_with('#') || first == std::string::npos || line.starts_with("key |")) continue;
-                texts[line.substr(0, first)] = line.substr(first + 3, second - first - 3);
-            }
-        }
-        std::ofstream(_texts.Path() / "texts_en.json") << texts.dump();
-        World.Drive("texts " + (_texts.Path() / "texts_en.json").string());
+        UseEnglishTexts();
         Leaders = Manager->Screens.Leaders.As<LeadersScreen>();
     }
 
     static bool Shows(const Node& node) { return node.IsActiveInHierarchy(); }
 
     Handle<LeadersScreen> Leaders;
-
-private:
-    TemporaryFolder _texts;
 };
 
 TEST_F(LeadersTest, EachPageHasItsTitlesAndAnEmptyListSaysSo) {

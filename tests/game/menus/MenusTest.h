@@ -1,5 +1,6 @@
 #pragma once
 
+#include <fstream>
 #include <thread>
 
 #include "engine/base/Paths.h"
@@ -64,6 +65,33 @@ protected:
         Me.Id = Root().Character->Id;
     }
 
+    /// The game's own English column of content/locale, so that each key reads as its own text.
+    void UseEnglishTexts() {
+        nlohmann::json texts = nlohmann::json::object();
+        for (const auto& entry : std::filesystem::directory_iterator(Paths::Repository() / "content/locale")) {
+            std::ifstream file(entry.path());
+            for (std::string line; std::getline(file, line);) {
+                const size_t first = line.find(" | "), second = line.find(" | ", first + 3);
+                if (line.starts_with('#') || first == std::string::npos || line.starts_with("key |")) continue;
+                texts[line.substr(0, first)] = line.substr(first + 3, second - first - 3);
+            }
+        }
+        const auto path = _englishTexts.Path() / "texts_en.json";
+        std::ofstream(path) << texts.dump();
+        World.Drive("texts " + path.string());
+    }
+
+    /// Once a restarted host has forgotten the session and a request has brought up the session-loss panel: signs in
+    /// again through it, and gives Me the new session. The errors of the lost session are taken.
+    void SignInAgainThroughPanel() {
+        (void)World.TakeErrors();
+        Node& panel = *Manager->GetNode().Parent()->Find("session loss/core");
+        ASSERT_TRUE(RunUntil([&panel] { return panel.IsActive(); }));
+        Tap(*panel.Find("area/buttons/btn right"));
+        ASSERT_TRUE(RunUntil([&panel] { return !panel.IsActive(); }));
+        Me.Token = Root().Client->Token.value();
+    }
+
     /// A screen of the test's own in the place of one of ScreenManager::Screens.
     StandInScreen& StandIn(Handle<BaseScreen>& field, const std::string& name) {
         Node& node = Manager->GetNode().CreateChild(name);
@@ -84,6 +112,8 @@ protected:
         return World.RunUntilAnswered(condition, seconds);
     }
 
+    /// Presses on the node and moves the mouse by `move` pixels in steps, then lets go.
+    void Drag(Node& node, Vector2 move) { World.DragFrom(widgets::ReachablePoint(node), move); }
     /// The mouse moves there, without a press.
     void Hover(Node& node) {
         World.Get<input::Input>().Feed(input::MouseMoveEvent{widgets::ReachablePoint(node), Vector2(1)});
@@ -136,6 +166,7 @@ protected:
 private:
     TemporaryFolder _profiles;
     std::shared_ptr<Client> _dead;
+    TemporaryFolder _englishTexts;
 };
 
 }  // namespace tarnwick

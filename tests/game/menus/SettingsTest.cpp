@@ -263,22 +263,6 @@ protected:
         TapAt("menu/control");
         TapAt("page area/control/button edit");
     }
-    /// Presses on the node and moves the mouse by `move` pixels in steps, then lets go.
-    void Drag(Node& node, Vector2 move) {
-        auto& input = World.Get<input::Input>();
-        Vector2 at = widgets::ReachablePoint(node);
-        input.Feed(input::MouseMoveEvent{at, Vector2(0)});
-        World.RunFrames();
-        input.Feed(input::ButtonEvent{input::MouseButton::Left, true});
-        World.RunFrames();
-        for (int step = 0; step < 4; ++step) {
-            at += move / 4.0f;
-            input.Feed(input::MouseMoveEvent{at, move / 4.0f});
-            World.RunFrames();
-        }
-        input.Feed(input::ButtonEvent{input::MouseButton::Left, false});
-        World.RunFrames();
-    }
     SettingsControlSetPage& Editor() const { return *Settings->Controls.ControlSetting; }
     Node& Control(std::string_view name) const { return At(fmt::format("control setting/controls/{}", name)); }
 };

@@ -1,8 +1,6 @@
 #include "game/avatar/WeaponState.h"
 #include "game/battle/BattlePlayerModel.h"
 #include "game/core/Character.h"
-#include "game/core/Config.h"
-#include "game/core/Data.h"
 #include "game/locale/Locale.h"
 #include "game/menus/ArsenalItem.h"
 #include "game/menus/ArsenalScreen.h"
@@ -25,7 +23,7 @@ constexpr Chip kAssaultRate{WeaponType::Assault, ChipQuality::Common, ChipTarget
 class UpgradeTest : public MenusTest {
 protected:
     explicit UpgradeTest(std::vector<std::string> hostTweaks = {}) : MenusTest(std::move(hostTweaks)) {
-        LoadCatalogue();
+        World.Drive("catalogue");
         SignIn();
         for (const Chip& chip : {kPistolDamage, kPistolCapacity, kAssaultRate}) {
             Me.Get("service/chip_add", {{"chipStr", chip.SerializeToString()}});
@@ -36,24 +34,6 @@ protected:
     }
 
     Character& Player() { return *Root().Character; }
-
-    void LoadCatalogue() {
-        Config::SetServerAddresses();
-        Data::BaseUrl = Config::ResourcesUrl();
-        GameController& root = Root();
-        bool failed = false;
-        const auto keep = [&root](std::vector<ItemWeaponPtr> weapons, std::vector<ItemArmorPtr> dresses,
-                                  std::vector<ItemSkinPtr> skins, std::vector<ItemConsumablePtr> consumables) {
-            root.Weapons = std::move(weapons);
-            root.Dresses = std::move(dresses);
-            root.Skins = std::move(skins);
-            root.Consumales = std::move(consumables);
-        };
-        const RoutineHandle items = root.StartRoutine(Data::ItemsLoad(true, keep, [&failed] { failed = true; }));
-        ASSERT_TRUE(RunUntil([&items] { return items.IsDone(); }));
-        Data::Clear();
-        ASSERT_FALSE(failed);
-    }
 
     /// Reads the player from the host again, as the game does after a change.
     void Reload() {
@@ -385,12 +365,7 @@ TEST_F(UpgradeTest, AHostThatDiesInMidRequestChangesNothingAndKeepsThePageUntilI
     Host.Start();
     Tap(PricePage().Controls.UpgradeButton.GetNode());
     ASSERT_TRUE(Settle());
-    (void)World.TakeErrors();
-    Node& panel = *Manager->GetNode().Parent()->Find("session loss/core");
-    ASSERT_TRUE(RunUntil([&panel] { return panel.IsActive(); }));
-    Tap(*panel.Find("area/buttons/btn right"));
-    ASSERT_TRUE(RunUntil([&panel] { return !panel.IsActive(); }));
-    Me.Token = Root().Client->Token.value();
+    ASSERT_NO_FATAL_FAILURE(SignInAgainThroughPanel());
     ExpectEqualTo(before);
     ExpectEqualToHost();
     // Back in touch, the same page fits the chip.

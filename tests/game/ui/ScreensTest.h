@@ -59,15 +59,7 @@ protected:
     }
 
     /// A press and release with the mouse where the player sees the node; fails when something lies in front.
-    void Tap(Node& node) {
-        const Vector2 point = widgets::ReachablePoint(node);
-        auto& input = World.Get<input::Input>();
-        input.Feed(input::MouseMoveEvent{point, Vector2(0)});
-        input.Feed(input::ButtonEvent{input::MouseButton::Left, true});
-        World.RunFrames();
-        input.Feed(input::ButtonEvent{input::MouseButton::Left, false});
-        World.RunFrames();
-    }
+    void Tap(Node& node) { World.ClickAt(widgets::ReachablePoint(node)); }
 
     std::vector<std::string> OpenNames() const {
         std::vector<std::string> names;
