@@ -1,5 +1,8 @@
 #include "engine/render/Painter.h"
 
+#include <map>
+#include <tuple>
+
 #include "engine/base/Error.h"
 #include "engine/input/Device.h"
 #include "engine/render/Camera.h"
@@ -80,12 +83,35 @@ private:
         // Detail is lost anyway, so the scene is drawn small and blurred smaller still.
         constexpr int kBlurredRows = 180;
         const glm::ivec2 size(std::max(1, Round(kBlurredRows * camera.Aspect())), kBlurredRows);
-        const RenderTexture sharp(size * 2), first(size), second(size);
-        PaintScene(camera, _resources.TargetOf(sharp));
+        const auto& [sharp, first, second] = BlurTargets(size);
+        const Target sharpTarget = _resources.TargetOf(sharp);
+        if (camera.Clear == ClearMode::Depth) {
+            // What the last frame left there must not show through.
+            sharpTarget.Bind();
+            glClearColor(0, 0, 0, 0);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        PaintScene(camera, sharpTarget);
         _flat.Copy(sharp, _resources.TargetOf(first));
         _flat.Blur(first, _resources.TargetOf(second), {blur->Radius / camera.Aspect(), 0});
         _flat.Blur(second, _resources.TargetOf(first), {0, blur->Radius});
         _flat.Copy(first, target);
+    }
+
+    using BlurTextures = std::tuple<RenderTexture, RenderTexture, RenderTexture>;
+
+    /// The textures that a blur of this size passes through. They are kept from frame to frame: making them anew
+    /// each time costs the driver more than the blur.
+    const BlurTextures& BlurTargets(glm::ivec2 size) {
+        const auto key = std::pair(size.x, size.y);
+        auto found = _blurTargets.find(key);
+        if (found == _blurTargets.end()) {
+            // Sizes of windows that are gone.
+            constexpr size_t kMostSizes = 4;
+            if (_blurTargets.size() == kMostSizes) _blurTargets.clear();
+            found = _blurTargets.try_emplace(key, size * 2, size, size).first;
+        }
+        return found->second;
     }
 
     void PaintScene(const Camera& camera, Target target) {
@@ -108,6 +134,7 @@ private:
     gles::Resources _resources;
     gles::ScenePass _scene{_resources};
     gles::FlatPass _flat{_resources};
+    std::map<std::pair<int, int>, BlurTextures> _blurTargets;
 };
 
 Painter::Painter(World& world) : _passes(std::make_unique<Passes>(world)) {}
