@@ -94,12 +94,12 @@ bool Bundle::Contains(std::string_view kind, std::string_view name) const {
     return _entries.contains({std::string(kind), std::string(name)});
 }
 
-Ref<Asset> Bundle::Find(std::string_view kind, std::string_view name, Decoder decode) const {
+Ref<Asset> Bundle::Find(std::string_view kind, std::string_view name, Decoder decode, bool isFresh) const {
     const auto entry = _entries.find({std::string(kind), std::string(name)});
-    if (entry == _entries.end()) return _parent ? _parent->Find(kind, name, decode) : nullptr;
+    if (entry == _entries.end()) return _parent ? _parent->Find(kind, name, decode, isFresh) : nullptr;
 
     Decoded& decoded = _decoded[&entry->second];
-    if (auto asset = decoded.Shared.lock()) return asset;
+    if (auto asset = decoded.Shared.lock(); asset && !isFresh) return asset;
     try {
         thread_local int chain = 0;
         if (decoded.IsDecoding || chain == kLongestLinkChain) throw Error("its links never end");
@@ -112,6 +112,7 @@ Ref<Asset> Bundle::Find(std::string_view kind, std::string_view name, Decoder de
         const std::shared_ptr<Asset> asset = decode(archive);
         archive.Require(archive.IsAtEnd(), "its length");
         asset->Name = name;
+        if (isFresh) return asset;
         decoded.Shared = asset;
         // An asset that holds this bundle cannot also be held by it.
         if (!archive.IsSourceKept()) decoded.Kept = asset;
