@@ -1,7 +1,8 @@
 #include "engine/render/Painter.h"
 
+#include <chrono>
 #include <map>
-#include <tuple>
+#include <optional>
 
 #include "engine/base/Error.h"
 #include "engine/input/Device.h"
@@ -42,6 +43,7 @@ public:
             for (const Camera* camera : cameras) Paint(*camera, screen);
         }
         _flat.Paint(_stage.Overlay, screen, cover);
+        DropUnusedBlurs();
     }
 
     Image ReadCamera(const Camera& camera) {
@@ -80,38 +82,58 @@ private:
         const BlurEffect* blur = BlurOf(camera);
         if (!blur) return PaintScene(camera, target);
 
-        // Detail is lost anyway, so the scene is drawn small and blurred smaller still.
+        // Detail is lost anyway, so the scene is drawn small and blurred smaller still, and not in every frame:
+        // what moves behind a blur moves smoothly enough at a few dozen pictures a second.
         constexpr int kBlurredRows = 180;
+        constexpr std::chrono::duration<double> kBlurRefresh(1.0 / 30);
         const glm::ivec2 size(std::max(1, Round(kBlurredRows * camera.Aspect())), kBlurredRows);
-        const auto& [sharp, first, second] = BlurTargets(size);
-        const Target sharpTarget = _resources.TargetOf(sharp);
-        if (camera.Clear == ClearMode::Depth) {
-            // What the last frame left there must not show through.
-            sharpTarget.Bind();
-            glClearColor(0, 0, 0, 0);
-            glClear(GL_COLOR_BUFFER_BIT);
+        Blurred& blurred = BlurredOf(camera, size);
+        const auto now = std::chrono::steady_clock::now();
+        if (!blurred.Painted || now - *blurred.Painted >= kBlurRefresh || blurred.Radius != blur->Radius) {
+            blurred.Painted = now;
+            blurred.Radius = blur->Radius;
+            const Target sharp = _resources.TargetOf(blurred.Sharp);
+            if (camera.Clear == ClearMode::Depth) {
+                // What the last picture left there must not show through.
+                sharp.Bind();
+                glClearColor(0, 0, 0, 0);
+                glClear(GL_COLOR_BUFFER_BIT);
+            }
+            PaintScene(camera, sharp);
+            _flat.Copy(blurred.Sharp, _resources.TargetOf(blurred.First));
+            _flat.Blur(blurred.First, _resources.TargetOf(blurred.Second), {blur->Radius / camera.Aspect(), 0});
+            _flat.Blur(blurred.Second, _resources.TargetOf(blurred.First), {0, blur->Radius});
         }
-        PaintScene(camera, sharpTarget);
-        _flat.Copy(sharp, _resources.TargetOf(first));
-        _flat.Blur(first, _resources.TargetOf(second), {blur->Radius / camera.Aspect(), 0});
-        _flat.Blur(second, _resources.TargetOf(first), {0, blur->Radius});
-        _flat.Copy(first, target);
+        _flat.Copy(blurred.First, target);
     }
 
-    using BlurTextures = std::tuple<RenderTexture, RenderTexture, RenderTexture>;
+    /// The textures that a blurred camera's picture passes through. They are kept from frame to frame, and the
+    /// blurred picture with them, for as long as the camera paints with a blur.
+    struct Blurred {
+        explicit Blurred(glm::ivec2 size) : Sharp(size * 2), First(size), Second(size) {}
 
-    /// The textures that a blur of this size passes through. They are kept from frame to frame: making them anew
-    /// each time costs the driver more than the blur.
-    const BlurTextures& BlurTargets(glm::ivec2 size) {
-        const auto key = std::pair(size.x, size.y);
-        auto found = _blurTargets.find(key);
-        if (found == _blurTargets.end()) {
-            // Sizes of windows that are gone.
-            constexpr size_t kMostSizes = 4;
-            if (_blurTargets.size() == kMostSizes) _blurTargets.clear();
-            found = _blurTargets.try_emplace(key, size * 2, size, size).first;
+        RenderTexture Sharp, First, Second;
+        std::optional<std::chrono::steady_clock::time_point> Painted;
+        float Radius = 0;
+        bool IsUsed = true;
+    };
+
+    Blurred& BlurredOf(const Camera& camera, glm::ivec2 size) {
+        auto found = _blurred.find(camera.GetLife());
+        if (found != _blurred.end() && found->second->First.Size() != size) {
+            _blurred.erase(found);
+            found = _blurred.end();
         }
-        return found->second;
+        if (found == _blurred.end()) {
+            found = _blurred.try_emplace(camera.GetLife(), std::make_unique<Blurred>(size)).first;
+        }
+        found->second->IsUsed = true;
+        return *found->second;
+    }
+
+    /// After a frame: a camera that has not painted with a blur in it lets go of its textures.
+    void DropUnusedBlurs() {
+        std::erase_if(_blurred, [](auto& entry) { return !std::exchange(entry.second->IsUsed, false); });
     }
 
     void PaintScene(const Camera& camera, Target target) {
@@ -134,7 +156,7 @@ private:
     gles::Resources _resources;
     gles::ScenePass _scene{_resources};
     gles::FlatPass _flat{_resources};
-    std::map<std::pair<int, int>, BlurTextures> _blurTargets;
+    std::map<std::shared_ptr<Life>, std::unique_ptr<Blurred>> _blurred;
 };
 
 Painter::Painter(World& world) : _passes(std::make_unique<Passes>(world)) {}
