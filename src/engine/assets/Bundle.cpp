@@ -4,6 +4,7 @@
 
 #include "engine/assets/Archive.h"
 #include "engine/base/Error.h"
+#include "engine/base/Log.h"
 #include "engine/base/Paths.h"
 #include "engine/base/ScopeGuard.h"
 
@@ -88,6 +89,21 @@ std::vector<std::string> Bundle::Names(std::string_view kind) const {
         if (key.first == kind) names.push_back(key.second);
     }
     return names;
+}
+
+Bundle::~Bundle() {
+    std::vector<Ref<Asset>> held;
+    for (const auto& [entry, decoded] : _decoded) {
+        Ref<Asset> asset = decoded.Shared.lock();
+        if (asset && asset.use_count() > (decoded.Kept ? 2 : 1)) held.push_back(std::move(asset));
+    }
+    for (const Ref<Asset>& asset : held) {
+        try {
+            asset->OnBundleClosing(*this);
+        } catch (const Error& error) {
+            Log::Error("The bundle \"{}\" closes: {}", _name, error.what());
+        }
+    }
 }
 
 bool Bundle::Contains(std::string_view kind, std::string_view name) const {

@@ -24,6 +24,9 @@ public:
     static std::string Pack(const BundleEntries& entries);
 
     Bundle(std::string name, BundleEntries entries, Ref<Bundle> parent);
+    Bundle(const Bundle&) = delete;
+    Bundle& operator=(const Bundle&) = delete;
+    ~Bundle();
 
     const std::string& Name() const { return _name; }
     /// The names of this bundle's own objects of a kind, sorted.

@@ -30,6 +30,13 @@ std::shared_ptr<const Image> Texture::Pixels() const {
     return {again, &again->Picture};
 }
 
+void Texture::OnBundleClosing(const assets::Bundle& bundle) const {
+    if (!_hasLetGo) return;
+    auto& self = const_cast<Texture&>(*this);
+    self.Picture.Pixels = bundle.DecodeAgain<Texture>(Name)->Picture.Pixels;
+    self._hasLetGo = false;
+}
+
 std::shared_ptr<RenderTexture> RenderTexture::Create(int width, int height) {
     return std::make_shared<RenderTexture>(glm::ivec2(width, height));
 }

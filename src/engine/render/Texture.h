@@ -40,6 +40,8 @@ struct Texture : assets::Asset, Tracked {
     /// Picture, or a copy decoded again from the bundle when it has let go of its pixels. Throws when that bundle is
     /// gone.
     std::shared_ptr<const Image> Pixels() const;
+    /// Takes its pixels back.
+    void OnBundleClosing(const assets::Bundle& bundle) const override;
 
     void Serialize(assets::Archive& archive) {
         archive(Picture, Filtering, Wrapping, HasMipmaps, Layers);

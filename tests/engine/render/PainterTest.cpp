@@ -1,5 +1,4 @@
 #include "engine/assets/Archive.h"
-#include "engine/base/Error.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Environment.h"
 #include "engine/render/MeshRenderer.h"
@@ -238,8 +237,9 @@ TEST(PictureMemoryTest, APictureFromABundleLetsGoOfItsPixelsOnceDrawnAndFindsThe
         EXPECT_EQ(rows->Size(), glm::ivec2(1, 2));
         EXPECT_EQ(made->Picture.Pixels.size(), 2) << "one made at run time may still be painted on";
     }
+    // One that is still held as its bundle goes takes its pixels back.
     bundle.reset();
-    EXPECT_THROW(rows->Pixels(), Error);
+    EXPECT_EQ(rows->Picture.Pixels, made->Picture.Pixels);
 }
 
 TEST(ImageTest, SurvivesPngAndRefusesOtherBytes) {
