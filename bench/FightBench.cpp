@@ -25,14 +25,11 @@
 
 #include "Cores.h"
 #include "Figures.h"
+#include "Game.h"
 #include "drive/Driver.h"
-#include "engine/app/Application.h"
 #include "engine/render/Painter.h"
 #include "game/avatar/PlayerController.h"
-#include "game/backend/Amf.h"
 #include "game/battle/BattleController.h"
-#include "game/core/LaunchOptions.h"
-#include "support/HostProcess.h"
 #include "support/TemporaryFolder.h"
 
 namespace {
@@ -51,20 +48,6 @@ constexpr Vector3 kLookout{-11, 0, -2};
 constexpr float kChest = 1.3f;
 /// How often this player fires into the square.
 constexpr double kShotSeconds = 0.5;
-
-/// Until the texts are part of the compiled content, the host is given a few.
-void EnsureTexts(const HostFolder& folder) {
-    if (std::filesystem::exists(Paths::CompiledContent() / "localization.amf")) {
-        std::filesystem::copy_file(Paths::CompiledContent() / "localization.amf",
-                                   folder.Content() / "localization.amf");
-        return;
-    }
-    Map row{{"key", "loading"}};
-    for (const char* language : {"en", "ru", "de", "fr", "ja", "zh-Hans-CN", "es", "it", "ko"}) {
-        row.Add(language, "Loading...");
-    }
-    AmfSerializer::Serialize(DataValue(Map{{"0", std::move(row)}}), folder.Content() / "localization.amf");
-}
 
 /// The host's tweaks that leave Team to one map alone, so that every player lands in one room there, and keep its
 /// round going for the whole run.
@@ -260,7 +243,7 @@ public:
         const std::vector<int> clientCores = bench::Cores(_options.ClientCores);
         bench::KeepTo(bench::Cores(_options.OtherCores));
         const HostFolder folder;
-        EnsureTexts(folder);
+        bench::EnsureTexts(folder);
         std::vector<std::string> arguments{"--content", Paths::CompiledContent().string()};
         const std::vector<std::string> tweaks = TweaksForOneMap(_options.Map);
         arguments.insert(arguments.end(), tweaks.begin(), tweaks.end());
@@ -277,19 +260,17 @@ public:
         if (!std::getenv("DISPLAY")) throw Error("There is no DISPLAY: run under Xvfb at 1280x720");
 
         const TemporaryFolder data;
-        LaunchOptions launch;
-        launch.Server = server;
-        launch.DataFolder = data.Path();
+        LaunchOptions launch = bench::PlayerOptions(server, data.Path());
         launch.Overrides["frame_cap"] = "false";
-        Application application(launch.ForApplication(),
-                                assets::Bundle::Open(Paths::CompiledContent() / "core.bundle"));
-        drive::Driver driver(application.GetWorld(), [&] {
-            application.RunFrame();
+        const auto application = bench::OpenGame(launch.ForApplication());
+        drive::Driver driver(application->GetWorld(), [&] {
+            application->RunFrame();
             if (_timing) {
-                _timing->Add(application.LastFrame(), application.GetWorld().Get<render::Painter>().LastPaintSeconds());
+                _timing->Add(application->LastFrame(),
+                             application->GetWorld().Get<render::Painter>().LastPaintSeconds());
             }
         });
-        launch.Launch(application.GetWorld());
+        launch.Launch(application->GetWorld());
         Play(driver);
     }
 

@@ -4,32 +4,15 @@
 #include <CLI/CLI.hpp>
 
 #include "Figures.h"
-#include "engine/app/Application.h"
-#include "game/backend/Amf.h"
+#include "Game.h"
 #include "game/core/GameController.h"
-#include "game/core/LaunchOptions.h"
 #include "game/core/LoadingController.h"
-#include "support/HostProcess.h"
 #include "support/TemporaryFolder.h"
 
 namespace {
 
 using namespace tarnwick;
 using WallSeconds = std::chrono::duration<double>;
-
-/// Until the texts are part of the compiled content, the host is given a few.
-void EnsureTexts(const HostFolder& folder) {
-    if (std::filesystem::exists(Paths::CompiledContent() / "localization.amf")) {
-        std::filesystem::copy_file(Paths::CompiledContent() / "localization.amf",
-                                   folder.Content() / "localization.amf");
-        return;
-    }
-    Map row{{"key", "loading"}};
-    for (const char* language : {"en", "ru", "de", "fr", "ja", "zh-Hans-CN", "es", "it", "ko"}) {
-        row.Add(language, "Loading...");
-    }
-    AmfSerializer::Serialize(DataValue(Map{{"0", std::move(row)}}), folder.Content() / "localization.amf");
-}
 
 bool IsInLobby() {
     return GameController::IsInit && LoadingController::Instance && !LoadingController::Instance->GetNode().IsActive();
@@ -40,19 +23,17 @@ std::optional<WallSeconds> LaunchOnce(const std::string& server, const std::file
                                       WallSeconds limit) {
     GameController::IsInit = false;
     LoadSceneOnStart::IsLoading = LoadSceneOnStart::IsLoaded = false;
-    LaunchOptions options;
-    options.Server = server;
-    options.DataFolder = data;
+    const LaunchOptions options = bench::PlayerOptions(server, data);
     Application::Options setUp = options.ForApplication();
     setUp.Screen->IsOffscreen = true;
     if (!isDrawn) setUp.Screen.reset();
 
     const auto start = std::chrono::steady_clock::now();
-    Application application(setUp, assets::Bundle::Open(Paths::CompiledContent() / "core.bundle"));
-    options.Launch(application.GetWorld());
+    const auto application = bench::OpenGame(setUp);
+    options.Launch(application->GetWorld());
     while (!IsInLobby()) {
         if (std::chrono::steady_clock::now() - start > limit) return std::nullopt;
-        application.RunFrame();
+        application->RunFrame();
     }
     return std::chrono::steady_clock::now() - start;
 }
@@ -69,7 +50,7 @@ int main(int argc, char** argv) {
 
     try {
         const HostFolder folder;
-        EnsureTexts(folder);
+        bench::EnsureTexts(folder);
         HostProcess host(folder);
         const TemporaryFolder data;
         const std::string server = fmt::format("127.0.0.1:{}", host.Port());

@@ -42,6 +42,10 @@ public:
     /// For an asset that looks up other assets later, and so keeps its bundle alive. Null when writing.
     Ref<Bundle> KeepSource();
     bool IsSourceKept() const { return _isSourceKept; }
+    /// The bundle being read, without keeping it alive. Empty when writing.
+    std::weak_ptr<const Bundle> Source() const {
+        return _source ? _source->weak_from_this() : std::weak_ptr<const Bundle>();
+    }
 
     template <class... Values>
     void operator()(Values&... values) {

@@ -20,6 +20,9 @@ class Archive;
 /// When reading it throws for anything that would be unsafe to use, such as an index out of range.
 struct Asset {
     virtual ~Asset() = default;
+    /// For one that is still held as its bundle goes, and would find some of its data there later: it takes that
+    /// data now.
+    virtual void OnBundleClosing(const class Bundle& /*bundle*/) const {}
     std::string Name;
 };
 

@@ -4,6 +4,7 @@
 
 #include "engine/assets/Archive.h"
 #include "engine/base/Error.h"
+#include "engine/base/Log.h"
 #include "engine/base/Paths.h"
 #include "engine/base/ScopeGuard.h"
 
@@ -90,16 +91,31 @@ std::vector<std::string> Bundle::Names(std::string_view kind) const {
     return names;
 }
 
+Bundle::~Bundle() {
+    std::vector<Ref<Asset>> held;
+    for (const auto& [entry, decoded] : _decoded) {
+        Ref<Asset> asset = decoded.Shared.lock();
+        if (asset && asset.use_count() > (decoded.Kept ? 2 : 1)) held.push_back(std::move(asset));
+    }
+    for (const Ref<Asset>& asset : held) {
+        try {
+            asset->OnBundleClosing(*this);
+        } catch (const Error& error) {
+            Log::Error("The bundle \"{}\" closes: {}", _name, error.what());
+        }
+    }
+}
+
 bool Bundle::Contains(std::string_view kind, std::string_view name) const {
     return _entries.contains({std::string(kind), std::string(name)});
 }
 
-Ref<Asset> Bundle::Find(std::string_view kind, std::string_view name, Decoder decode) const {
+Ref<Asset> Bundle::Find(std::string_view kind, std::string_view name, Decoder decode, bool isFresh) const {
     const auto entry = _entries.find({std::string(kind), std::string(name)});
-    if (entry == _entries.end()) return _parent ? _parent->Find(kind, name, decode) : nullptr;
+    if (entry == _entries.end()) return _parent ? _parent->Find(kind, name, decode, isFresh) : nullptr;
 
     Decoded& decoded = _decoded[&entry->second];
-    if (auto asset = decoded.Shared.lock()) return asset;
+    if (auto asset = decoded.Shared.lock(); asset && !isFresh) return asset;
     try {
         thread_local int chain = 0;
         if (decoded.IsDecoding || chain == kLongestLinkChain) throw Error("its links never end");
@@ -112,6 +128,7 @@ Ref<Asset> Bundle::Find(std::string_view kind, std::string_view name, Decoder de
         const std::shared_ptr<Asset> asset = decode(archive);
         archive.Require(archive.IsAtEnd(), "its length");
         asset->Name = name;
+        if (isFresh) return asset;
         decoded.Shared = asset;
         // An asset that holds this bundle cannot also be held by it.
         if (!archive.IsSourceKept()) decoded.Kept = asset;

@@ -24,6 +24,9 @@ public:
     static std::string Pack(const BundleEntries& entries);
 
     Bundle(std::string name, BundleEntries entries, Ref<Bundle> parent);
+    Bundle(const Bundle&) = delete;
+    Bundle& operator=(const Bundle&) = delete;
+    ~Bundle();
 
     const std::string& Name() const { return _name; }
     /// The names of this bundle's own objects of a kind, sorted.
@@ -38,6 +41,22 @@ public:
             asset->Serialize(archive);
             return asset;
         }));
+    }
+
+    /// A copy of its own, decoded again, which no other caller shares: for an asset that has let go of some of its
+    /// data. Throws when there is none.
+    template <AssetType T>
+    Ref<T> DecodeAgain(std::string_view name) const {
+        Ref<T> asset = std::static_pointer_cast<const T>(Find(
+            T::Kind, name,
+            [](Archive& archive) -> std::shared_ptr<Asset> {
+                auto asset = std::make_shared<T>();
+                asset->Serialize(archive);
+                return asset;
+            },
+            true));
+        if (!asset) ThrowMissing(T::Kind, name);
+        return asset;
     }
 
     /// Throws when there is none.
@@ -56,7 +75,7 @@ private:
         bool IsDecoding = false;
     };
 
-    Ref<Asset> Find(std::string_view kind, std::string_view name, Decoder decode) const;
+    Ref<Asset> Find(std::string_view kind, std::string_view name, Decoder decode, bool isFresh = false) const;
     [[noreturn]] void ThrowMissing(std::string_view kind, std::string_view name) const;
 
     std::string _name;

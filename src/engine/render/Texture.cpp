@@ -1,5 +1,7 @@
 #include "engine/render/Texture.h"
 
+#include "engine/base/Error.h"
+
 namespace tarnwick::render {
 
 std::shared_ptr<Texture> Texture::Create(Image picture, Filter filter) {
@@ -7,6 +9,32 @@ std::shared_ptr<Texture> Texture::Create(Image picture, Filter filter) {
     texture->Picture = std::move(picture);
     texture->Filtering = filter;
     return texture;
+}
+
+void Texture::LetGoOfPixels() const {
+    if (!CanLetGoOfPixels() || _hasLetGo) return;
+    // Nothing that a bundle decodes is made const: the Ref only keeps its holders from changing it.
+    auto& self = const_cast<Texture&>(*this);
+    std::vector<Pixel>().swap(self.Picture.Pixels);
+    self._hasLetGo = true;
+}
+
+std::shared_ptr<const Image> Texture::Pixels() const {
+    if (!_hasLetGo) return {std::shared_ptr<const Image>(), &Picture};
+    const auto bundle = _source.lock();
+    if (!bundle) throw Error("The pixels of the texture \"{}\" are gone with its bundle", Name);
+    const assets::Ref<Texture> again = bundle->DecodeAgain<Texture>(Name);
+    if (again->Picture.Width != Picture.Width || again->Picture.Height != Picture.Height) {
+        throw Error("The texture \"{}\" has changed in its bundle", Name);
+    }
+    return {again, &again->Picture};
+}
+
+void Texture::OnBundleClosing(const assets::Bundle& bundle) const {
+    if (!_hasLetGo) return;
+    auto& self = const_cast<Texture&>(*this);
+    self.Picture.Pixels = bundle.DecodeAgain<Texture>(Name)->Picture.Pixels;
+    self._hasLetGo = false;
 }
 
 std::shared_ptr<RenderTexture> RenderTexture::Create(int width, int height) {

@@ -33,14 +33,28 @@ struct Texture : assets::Asset, Tracked {
     void MarkChanged() { ++_version; }
     unsigned Version() const { return _version; }
 
+    /// A texture from a bundle never changes, so once the graphics card has its copy, Picture can let go of its
+    /// pixels and keep only its size: the bundle still has them. One made at run time keeps them.
+    bool CanLetGoOfPixels() const { return !_source.expired() && !Name.empty(); }
+    void LetGoOfPixels() const;
+    /// Picture, or a copy decoded again from the bundle when it has let go of its pixels. Throws when that bundle is
+    /// gone.
+    std::shared_ptr<const Image> Pixels() const;
+    /// Takes its pixels back.
+    void OnBundleClosing(const assets::Bundle& bundle) const override;
+
     void Serialize(assets::Archive& archive) {
         archive(Picture, Filtering, Wrapping, HasMipmaps, Layers);
         archive.Require(IsDefined(Filtering) && IsDefined(Wrapping), "a texture's sampling");
         archive.Require(Layers >= 1 && Layers <= kMostLayers && Picture.Height % Layers == 0, "a texture's layers");
+        if (archive.IsReading()) _source = archive.Source();
     }
 
 private:
     unsigned _version = 0;
+    /// Held weakly: a sprite that the bundle keeps holds its atlas.
+    std::weak_ptr<const assets::Bundle> _source;
+    bool _hasLetGo = false;
 };
 
 /// A texture that a camera draws into, with a depth buffer. It is transparent until then, and has no Picture.

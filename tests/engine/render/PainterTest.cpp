@@ -1,3 +1,4 @@
+#include "engine/assets/Archive.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Environment.h"
 #include "engine/render/MeshRenderer.h"
@@ -18,6 +19,10 @@ MATCHER_P(Shows, color, "") {
 }
 
 using namespace Colors;
+
+std::string Encode(Texture& texture) {
+    return assets::Archive::Encode(texture);
+}
 
 /// Red above blue.
 std::shared_ptr<Texture> TwoRows() {
@@ -209,6 +214,32 @@ TEST_F(PainterTest, TheOverlayClipsFadesAndOutlinesDistanceFields) {
     EXPECT_THAT(At(27, 80), Shows(Black));
     EXPECT_THAT(At(40, 80), Shows(Green));
     EXPECT_THAT(At(53, 80), Shows(White));
+}
+
+TEST(PictureMemoryTest, APictureFromABundleLetsGoOfItsPixelsOnceDrawnAndFindsThemThereForAnotherPainter) {
+    Texture source;
+    source.Picture = TwoRows()->Picture;
+    auto bundle = assets::Bundle::Parse("pictures", assets::Bundle::Pack({{{"texture", "rows"}, Encode(source)}}));
+    const assets::Ref<Texture> rows = bundle->Get<Texture>("rows");
+    const std::shared_ptr<Texture> made = TwoRows();
+    // The second is a new graphics context, as after the window is made again.
+    for (int painter = 0; painter < 2; ++painter) {
+        PaintedWorld world({10, 10});
+        DrawList& overlay = world.Get<Stage>().Overlay;
+        overlay.AddRect(rows, {0, 0}, {5, 10}, White);
+        overlay.AddRect(made, {5, 0}, {10, 10}, White);
+        const Image shot = world.Screenshot();
+        for (const int x : {2, 7}) {
+            EXPECT_THAT(shot.At(x, 2), Shows(Red)) << painter << " " << x;
+            EXPECT_THAT(shot.At(x, 7), Shows(Blue)) << painter << " " << x;
+        }
+        EXPECT_TRUE(rows->Picture.Pixels.empty());
+        EXPECT_EQ(rows->Size(), glm::ivec2(1, 2));
+        EXPECT_EQ(made->Picture.Pixels.size(), 2) << "one made at run time may still be painted on";
+    }
+    // One that is still held as its bundle goes takes its pixels back.
+    bundle.reset();
+    EXPECT_EQ(rows->Picture.Pixels, made->Picture.Pixels);
 }
 
 TEST(ImageTest, SurvivesPngAndRefusesOtherBytes) {

@@ -1,5 +1,9 @@
 #include "engine/render/Painter.h"
 
+#include <chrono>
+#include <map>
+#include <optional>
+
 #include "engine/base/Error.h"
 #include "engine/input/Device.h"
 #include "engine/render/Camera.h"
@@ -39,6 +43,7 @@ public:
             for (const Camera* camera : cameras) Paint(*camera, screen);
         }
         _flat.Paint(_stage.Overlay, screen, cover);
+        DropUnusedBlurs();
     }
 
     Image ReadCamera(const Camera& camera) {
@@ -77,15 +82,58 @@ private:
         const BlurEffect* blur = BlurOf(camera);
         if (!blur) return PaintScene(camera, target);
 
-        // Detail is lost anyway, so the scene is drawn small and blurred smaller still.
+        // Detail is lost anyway, so the scene is drawn small and blurred smaller still, and not in every frame:
+        // what moves behind a blur moves smoothly enough at a few dozen pictures a second.
         constexpr int kBlurredRows = 180;
+        constexpr std::chrono::duration<double> kBlurRefresh(1.0 / 30);
         const glm::ivec2 size(std::max(1, Round(kBlurredRows * camera.Aspect())), kBlurredRows);
-        const RenderTexture sharp(size * 2), first(size), second(size);
-        PaintScene(camera, _resources.TargetOf(sharp));
-        _flat.Copy(sharp, _resources.TargetOf(first));
-        _flat.Blur(first, _resources.TargetOf(second), {blur->Radius / camera.Aspect(), 0});
-        _flat.Blur(second, _resources.TargetOf(first), {0, blur->Radius});
-        _flat.Copy(first, target);
+        Blurred& blurred = BlurredOf(camera, size);
+        const auto now = std::chrono::steady_clock::now();
+        if (!blurred.Painted || now - *blurred.Painted >= kBlurRefresh || blurred.Radius != blur->Radius) {
+            blurred.Painted = now;
+            blurred.Radius = blur->Radius;
+            const Target sharp = _resources.TargetOf(blurred.Sharp);
+            if (camera.Clear == ClearMode::Depth) {
+                // What the last picture left there must not show through.
+                sharp.Bind();
+                glClearColor(0, 0, 0, 0);
+                glClear(GL_COLOR_BUFFER_BIT);
+            }
+            PaintScene(camera, sharp);
+            _flat.Copy(blurred.Sharp, _resources.TargetOf(blurred.First));
+            _flat.Blur(blurred.First, _resources.TargetOf(blurred.Second), {blur->Radius / camera.Aspect(), 0});
+            _flat.Blur(blurred.Second, _resources.TargetOf(blurred.First), {0, blur->Radius});
+        }
+        _flat.Copy(blurred.First, target);
+    }
+
+    /// The textures that a blurred camera's picture passes through. They are kept from frame to frame, and the
+    /// blurred picture with them, for as long as the camera paints with a blur.
+    struct Blurred {
+        explicit Blurred(glm::ivec2 size) : Sharp(size * 2), First(size), Second(size) {}
+
+        RenderTexture Sharp, First, Second;
+        std::optional<std::chrono::steady_clock::time_point> Painted;
+        float Radius = 0;
+        bool IsUsed = true;
+    };
+
+    Blurred& BlurredOf(const Camera& camera, glm::ivec2 size) {
+        auto found = _blurred.find(camera.GetLife());
+        if (found != _blurred.end() && found->second->First.Size() != size) {
+            _blurred.erase(found);
+            found = _blurred.end();
+        }
+        if (found == _blurred.end()) {
+            found = _blurred.try_emplace(camera.GetLife(), std::make_unique<Blurred>(size)).first;
+        }
+        found->second->IsUsed = true;
+        return *found->second;
+    }
+
+    /// After a frame: a camera that has not painted with a blur in it lets go of its textures.
+    void DropUnusedBlurs() {
+        std::erase_if(_blurred, [](auto& entry) { return !std::exchange(entry.second->IsUsed, false); });
     }
 
     void PaintScene(const Camera& camera, Target target) {
@@ -108,6 +156,7 @@ private:
     gles::Resources _resources;
     gles::ScenePass _scene{_resources};
     gles::FlatPass _flat{_resources};
+    std::map<std::shared_ptr<Life>, std::unique_ptr<Blurred>> _blurred;
 };
 
 Painter::Painter(World& world) : _passes(std::make_unique<Passes>(world)) {}

@@ -1,5 +1,7 @@
 #include "engine/render/gles/Resources.h"
 
+#include <malloc.h>
+
 #include "engine/base/Error.h"
 
 namespace tarnwick::render::gles {
@@ -22,9 +24,9 @@ void SetSampling(GLenum kind, const Texture& texture) {
     glTexParameteri(kind, GL_TEXTURE_WRAP_T, wrap);
 }
 
-void UploadPixels(GLenum kind, const Texture& texture) {
+void UploadPixels(GLenum kind, const Texture& texture, const Image& picture) {
     const glm::ivec2 size = texture.Size();
-    const Pixel* pixels = texture.Picture.Pixels.empty() ? nullptr : texture.Picture.Pixels.data();
+    const Pixel* pixels = picture.Pixels.empty() ? nullptr : picture.Pixels.data();
     if (kind == GL_TEXTURE_2D_ARRAY) {
         glTexImage3D(kind, 0, GL_RGBA8, size.x, size.y, texture.Layers, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     } else {
@@ -61,13 +63,18 @@ std::vector<Vector3> HullDirections(const Mesh& mesh) {
 Resources::TextureCopy& Resources::Bind(const Texture& texture) {
     const GLenum kind = texture.Layers > 1 ? GL_TEXTURE_2D_ARRAY : GL_TEXTURE_2D;
     TextureCopy& copy = _textures[texture.GetLife()];
+    copy.LastUsed = _now;
     glBindTexture(kind, copy.Name);
     if (std::exchange(copy.Version, texture.Version()) != texture.Version()) {
         SetSampling(kind, texture);
-        UploadPixels(kind, texture);
-        const std::vector<Pixel>& pixels = texture.Picture.Pixels;
+        const std::shared_ptr<const Image> picture = texture.Pixels();
+        UploadPixels(kind, texture, *picture);
+        const std::vector<Pixel>& pixels = picture->Pixels;
         copy.IsOpaque = !pixels.empty() && std::ranges::all_of(pixels, [](Pixel pixel) { return pixel.A == 255; });
         copy.UsedMax = Vector2(pixels.empty() ? 0 : 1);
+        // The driver has its own copy now.
+        copy.CanComeBack = texture.CanLetGoOfPixels();
+        texture.LetGoOfPixels();
     }
     return copy;
 }
@@ -105,9 +112,20 @@ void Resources::Bind(const Mesh& mesh, bool withHull) {
 }
 
 void Resources::DropUnused() {
+    // Long enough that going back and forth between screens keeps their pictures.
+    constexpr std::chrono::seconds kIdle{10};
+    _now = std::chrono::steady_clock::now();
     const auto isGone = [](const auto& entry) { return !entry.first->IsAlive; };
-    std::erase_if(_textures, isGone);
+    size_t idle = 0;
+    std::erase_if(_textures, [&](const auto& entry) {
+        const TextureCopy& copy = entry.second;
+        const bool isIdle = copy.CanComeBack && _now - copy.LastUsed > kIdle;
+        idle += isIdle;
+        return isIdle || isGone(entry);
+    });
     std::erase_if(_meshes, isGone);
+    // The driver's copies are large, and what it frees would otherwise stay with the process.
+    if (idle > 0) malloc_trim(0);
 }
 
 }  // namespace tarnwick::render::gles

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -34,6 +35,9 @@ public:
         // For a render texture.
         std::optional<Framebuffer> Frame;
         std::optional<Renderbuffer> Depth;
+        /// Its pixels come back from its bundle, so the copy may go while it is not drawn.
+        bool CanComeBack = false;
+        std::chrono::steady_clock::time_point LastUsed;
     };
 
     /// Also binds it to the active texture unit.
@@ -42,6 +46,8 @@ public:
     /// With `withHull`, attribute 8 is the direction in which each vertex moves to make the mesh thicker.
     void Bind(const Mesh& mesh, bool withHull = false);
 
+    /// Drops the copies of what is gone, and of pictures that have not been drawn for a while: those of a screen that
+    /// is hidden, and of the scene that is not shown behind a battle. They come back when they are drawn again.
     void DropUnused();
     size_t Count() const { return _textures.size() + _meshes.size(); }
 
@@ -55,6 +61,7 @@ private:
 
     std::unordered_map<std::shared_ptr<Life>, TextureCopy> _textures;
     std::unordered_map<std::shared_ptr<Life>, MeshCopy> _meshes;
+    std::chrono::steady_clock::time_point _now = std::chrono::steady_clock::now();
 };
 
 }  // namespace tarnwick::render::gles
