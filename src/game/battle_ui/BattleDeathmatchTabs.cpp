@@ -31,9 +31,9 @@ void FillRanking(Node& holder, const TemplateRef& itemPrefab, int rows) {
     }
 }
 
-void BattleBottomButtons::Wire(Component& owner, std::function<void(const std::function<void()>&)> guard) {
+void BattleBottomButtons::Wire(Component& owner, const std::function<void(const std::function<void()>&)>& guard) {
     const auto screens = [] { return GameController::Instance().ScreenManager; };
-    const auto on = [&owner, guard](widgets::Button& button, std::function<void()> action) {
+    const auto on = [&owner, guard](widgets::Button& button, const std::function<void()>& action) {
         button.OnClick.Add(owner, [guard, action] { guard(action); });
     };
     on(*Battle, [] {

@@ -22,7 +22,7 @@ struct BattleBottomButtons {
     Handle<widgets::Text> LobbyLabel, MapLabel, ArsenalLabel, BattleLabel;
 
     /// `guard` runs each action, or refuses it.
-    void Wire(Component& owner, std::function<void(const std::function<void()>&)> guard);
+    void Wire(Component& owner, const std::function<void(const std::function<void()>&)>& guard);
     void SetLabels() const;
     void ShowMenuButtons(bool isShown) const;
 };

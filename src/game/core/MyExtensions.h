@@ -110,7 +110,7 @@ Handle<audio::AudioSource> SetAudioSource(const Handle<audio::AudioSource>& sour
                                           bool is3d = true);
 
 template <class Dictionary, class Key, class Value = typename Dictionary::mapped_type>
-Value SafeGet(const Dictionary& dictionary, const Key& key, std::type_identity_t<Value> defaultValue = {}) {
+Value SafeGet(const Dictionary& dictionary, const Key& key, const std::type_identity_t<Value>& defaultValue = {}) {
     const auto found = dictionary.find(key);
     return found == dictionary.end() ? defaultValue : found->second;
 }
