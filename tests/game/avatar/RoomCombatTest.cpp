@@ -38,7 +38,7 @@ protected:
         Node& holder = World.CreateNode("battle");
         holder.SetActive(false);
         BattleController::Instance = holder.AddComponent<BattleController>();
-        for (auto [record, actor] : {std::pair{Own, 2}, std::pair{Shooter, 1}}) {
+        for (const auto& [record, actor] : {std::pair{Own, 2}, std::pair{Shooter, 1}}) {
             record->ActorId = record->TeamId = actor;
             record->MaxHealth = 100;
             record->Inventory.Items = {assault};

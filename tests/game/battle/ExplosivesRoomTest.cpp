@@ -40,7 +40,7 @@ protected:
         holder.SetActive(false);
         BattleController::Instance = holder.AddComponent<BattleController>();
         BattleController::Instance->EffectTemplates = {World.Content()->Get<Template>("launcher_rocket")};
-        for (auto [record, actor] : {std::pair{Own, 2}, std::pair{Thrower, 1}}) {
+        for (const auto& [record, actor] : {std::pair{Own, 2}, std::pair{Thrower, 1}}) {
             record->ActorId = record->TeamId = actor;
             record->MaxHealth = 100;
             record->Inventory.Items = {launcher};
