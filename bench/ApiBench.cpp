@@ -92,7 +92,9 @@ void Run(std::size_t connections, std::chrono::seconds duration) {
           std::pair("items/buy (durable write)", "items/buy?itemId=gr_1_1&amount=1&")}) {
         std::vector<Milliseconds> latencies;
         const auto start = steady_clock::now();
-        everyone([&](Player& player, std::size_t) { return Repeat(player, query, start + duration, latencies); });
+        everyone([&, query = query](Player& player, std::size_t) {
+            return Repeat(player, query, start + duration, latencies);
+        });
         const std::chrono::duration<double> elapsed = steady_clock::now() - start;
         std::ranges::sort(latencies);
         const auto percentile = [&](std::size_t percent) {

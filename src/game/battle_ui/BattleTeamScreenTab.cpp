@@ -30,7 +30,7 @@ void BattleTeamScreenTab::Describe(FieldTable& fields) {
 
 void BattleTeamScreenTab::OnCreate() {
     const auto guarded = [this](std::function<void()> action) {
-        return [this, action] { Screen->RunIfNotDisabled(action); };
+        return [this, action = std::move(action)] { Screen->RunIfNotDisabled(action); };
     };
     Controls.BottomBattleButton->OnClick.Add(*this, guarded([] {
         if (const auto battle = BattleView::Current; battle && battle->EnterBattle) battle->EnterBattle();

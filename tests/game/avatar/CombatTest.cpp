@@ -52,7 +52,7 @@ struct CombatTest : testing::Test {
         Battle = &holder.AddComponent<BattleController>();
         BattleController::Instance = *Battle;
 
-        for (auto [record, actor] : {std::pair{Own, 1}, std::pair{Other, 2}}) {
+        for (const auto& [record, actor] : {std::pair{Own, 1}, std::pair{Other, 2}}) {
             record->ActorId = actor;
             record->TeamId = actor;
             record->MaxHealth = 100;
