@@ -46,6 +46,7 @@ template <class Weights>
     requires requires { typename Weights::mapped_type; }
 auto Random(const Weights& weights) {
     std::vector<int> numbers;
+    numbers.reserve(weights.size());
     for (const auto& [item, weight] : weights) numbers.push_back(weight);
     return std::next(weights.begin(), WeightedIndex(numbers, std::generate_canonical<double, 32>(Generator())))->first;
 }

@@ -133,14 +133,15 @@ Routine FriendsSearchPage::search(std::optional<std::string> query) {
     std::vector<Handle<ImageLoader>> loaders;
     {
         const auto idle = Busy(Screen);
-        co_await GameController().Client->FriendsSearch(query.value_or(""), [&](std::vector<UserInfoFriend> found) {
-            for (const UserInfoFriend& shown : found) {
-                Node& row = GetWorld().Instantiate(ItemPrefab, &Controls.Holder->GetNode());
-                FriendsSearchItem& item = row.Require<FriendsSearchItem>();
-                item.Init(shown, *Screen);
-                loaders.push_back(AddPictureLoader(row, *item.Controls.PlayerImage, shown.Icon));
-            }
-        });
+        co_await GameController().Client->FriendsSearch(
+            query.value_or(""), [&](const std::vector<UserInfoFriend>& found) {
+                for (const UserInfoFriend& shown : found) {
+                    Node& row = GetWorld().Instantiate(ItemPrefab, &Controls.Holder->GetNode());
+                    FriendsSearchItem& item = row.Require<FriendsSearchItem>();
+                    item.Init(shown, *Screen);
+                    loaders.push_back(AddPictureLoader(row, *item.Controls.PlayerImage, shown.Icon));
+                }
+            });
     }
     co_await LoadPictures(std::move(loaders));
 }
