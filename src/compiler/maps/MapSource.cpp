@@ -62,7 +62,7 @@ Extent ReadBox(Arguments& arguments) {
 
 Finish Project(const Face& face, int paintIndex, const Paint& paint) {
     const auto project = [&](Vector3 axis) {
-        if (!paint.Fits || face.Outline.empty()) return Vector4(axis / paint.Size, 0);
+        if (!paint.Fits) return Vector4(axis / paint.Size, 0);
         const auto [low, high] = std::ranges::minmax(face.Outline, {}, [&](Vector3 p) { return glm::dot(p, axis); });
         const float length = glm::dot(high - low, axis);
         const float scale = static_cast<float>(std::max(1, Round(length / paint.Size))) / length;
