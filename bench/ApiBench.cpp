@@ -74,6 +74,7 @@ void Run(std::size_t connections, std::chrono::seconds duration) {
     const HostProcess host(folder, {"--tweak", "rules.start.coins=100000000", "--tweak", "item.gr_1_1.features.QT=1"});
     asio::io_context context(1);
     std::vector<Player> players;
+    players.reserve(connections);
     for (std::size_t i = 0; i < connections; ++i) players.push_back({asio::ip::tcp::socket(context)});
     const auto everyone = [&](const auto& task) {
         const auto rethrow = [](const std::exception_ptr& error) {
