@@ -27,7 +27,7 @@ void TwentyFiguresMoving(benchmark::State& state) {
     }
     int frame = 0;
     const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         // Blends are the dearest case: start one on every figure now and then.
         if (++frame % 30 == 0) {
             for (render::Animator* animator : animators) animator->SetTrigger("reload");

@@ -74,6 +74,7 @@ void Run(std::size_t connections, std::chrono::seconds duration) {
     const HostProcess host(folder, {"--tweak", "rules.start.coins=100000000", "--tweak", "item.gr_1_1.features.QT=1"});
     asio::io_context context(1);
     std::vector<Player> players;
+    players.reserve(connections);
     for (std::size_t i = 0; i < connections; ++i) players.push_back({asio::ip::tcp::socket(context)});
     const auto everyone = [&](const auto& task) {
         const auto rethrow = [](const std::exception_ptr& error) {
@@ -92,7 +93,9 @@ void Run(std::size_t connections, std::chrono::seconds duration) {
           std::pair("items/buy (durable write)", "items/buy?itemId=gr_1_1&amount=1&")}) {
         std::vector<Milliseconds> latencies;
         const auto start = steady_clock::now();
-        everyone([&](Player& player, std::size_t) { return Repeat(player, query, start + duration, latencies); });
+        everyone([&, query = query](Player& player, std::size_t) {
+            return Repeat(player, query, start + duration, latencies);
+        });
         const std::chrono::duration<double> elapsed = steady_clock::now() - start;
         std::ranges::sort(latencies);
         const auto percentile = [&](std::size_t percent) {

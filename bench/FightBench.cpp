@@ -76,6 +76,7 @@ public:
         std::vector<std::string> words{(Paths::Programs() / "tarnwick-drive").string()};
         words.insert(words.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
+        argv.reserve(words.size() + 1);
         for (std::string& word : words) argv.push_back(word.data());
         argv.push_back(nullptr);
         int input[2], output[2];
@@ -87,7 +88,7 @@ public:
             const int errors = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(input[0], STDIN_FILENO);
             dup2(output[1], STDOUT_FILENO);
-            dup2(errors, STDERR_FILENO);
+            if (errors >= 0) dup2(errors, STDERR_FILENO);
             execv(argv[0], argv.data());
             _exit(EXIT_FAILURE);
         }
@@ -479,7 +480,7 @@ private:
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape): a failure ends the run with its message
     // A peer that has died must not end this program as it writes to it.
     std::signal(SIGPIPE, SIG_IGN);
     Options options;

@@ -40,7 +40,7 @@ std::optional<WallSeconds> LaunchOnce(const std::string& server, const std::file
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape): a failure ends the run with its message
     int runs = 5;
     bool isDrawn = true;
     CLI::App command("Launch to a usable lobby, against a real host on loopback.");

@@ -139,6 +139,7 @@ void FullRooms(int roomCount, int serviceCore, const std::vector<int>& loadCores
     {
         std::latch seated(threads);
         std::vector<std::jthread> players;
+        players.reserve(threads);
         for (int thread = 0; thread < threads; ++thread) {
             players.emplace_back(Load, thread, threads, roomCount, service.Port(), std::ref(seated),
                                  std::ref(tallies[thread]));

@@ -41,6 +41,7 @@ std::string Fingerprint(const compiler::Sources& sources) {
 
 }  // namespace
 
+// NOLINTNEXTLINE(bugprone-exception-escape): the work runs inside a try; the setup cannot fail
 int main(int argc, char** argv) {
     compiler::Build::Options options;
     fs::path baseOutput, cache;

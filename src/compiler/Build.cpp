@@ -97,8 +97,7 @@ void Build::Execute(PlannedJob& planned) const {
             assets::Archive{bytes}(planned.Record);
             if (IsCurrent(planned.Record)) return;
         }
-    } catch (const std::exception&) {
-        // A damaged entry, or a source that is gone: the job runs.
+    } catch (const std::exception&) {  // NOLINT(bugprone-empty-catch): a damaged entry or a lost source: it runs
     }
 
     planned.HasRun = true;

@@ -23,7 +23,7 @@ constexpr std::string_view kLogPath = "/logserv/api/log/put";
 constexpr int kPortTries = 20;
 constexpr const char* kBinary = "application/octet-stream";
 
-const std::filesystem::path& Created(const std::filesystem::path& folder) {
+std::filesystem::path Created(const std::filesystem::path& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) throw Error("Cannot create {}: {}", folder.string(), error.message());

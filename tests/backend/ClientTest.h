@@ -43,7 +43,7 @@ protected:
     auto Ask(Client& client, Routine (Client::*endpoint)(Parameters...), Arguments... arguments) {
         using Callback = std::tuple_element_t<sizeof...(Arguments), std::tuple<Parameters...>>;
         const auto result = ReceiverFor(Callback());
-        Do((client.*endpoint)(arguments..., result));
+        Do((client.*endpoint)(std::move(arguments)..., result));
         return *result;
     }
 

@@ -26,7 +26,7 @@ protected:
     Player& SignIn() {
         Player& player = Players.emplace_back(Host.ApiUrl(), Hooks());
         Do(player.Auth(
-            Platform::DroidAnonym, "", "", "", [&player](User user) { player.Id = user.Id; },
+            Platform::DroidAnonym, "", "", "", [&player](const User& user) { player.Id = user.Id; },
             fmt::format(R"({{"u":"device {}"}})", Players.size())));
         return player;
     }
@@ -99,11 +99,11 @@ TEST_F(EndpointTest, AHostThatIsGoneIsALostConnectionAndARestartASignInAgain) {
     const std::string annsId = Ann.Id;
     Host.Stop();
     EXPECT_FALSE(Ask(Ann, &Client::ClanLeave));
-    EXPECT_NE(Attempt(Ann.BuyItem("pi_2", 1, [](std::vector<int>) { FAIL(); })), "");
+    EXPECT_NE(Attempt(Ann.BuyItem("pi_2", 1, [](const std::vector<int>&) { FAIL(); })), "");
     EXPECT_EQ(std::exchange(Reactions, {}), "lost lost ");
 
     Host.Start();
-    EXPECT_THAT(Attempt(Ann.UserGet([](User) { FAIL(); })), HasSubstr("Token not found"));
+    EXPECT_THAT(Attempt(Ann.UserGet([](const User&) { FAIL(); })), HasSubstr("Token not found"));
     Do(Ann.Auth(Platform::DroidAnonym, annsId, "", "", {}, R"({"u":"device 1"})"));
     EXPECT_EQ(Load(Ann).Id, annsId);
 }

@@ -102,9 +102,9 @@ TEST_F(RequestTest, WithoutAReplyEachKindOfEndpointEndsInItsOwnWay) {
     expectSent(6, "lost ");
     EXPECT_FALSE(Ask(Api, &Client::RouletteSpin).has_value());
     expectSent(6, "lost ");
-    Do(Api.UserGet([](User) { FAIL(); }));
+    Do(Api.UserGet([](const User&) { FAIL(); }));
     expectSent(6, "lost ");
-    EXPECT_NE(Attempt(Api.BuyItem("pi_5", 1, [](std::vector<int>) { FAIL(); })), "");
+    EXPECT_NE(Attempt(Api.BuyItem("pi_5", 1, [](const std::vector<int>&) { FAIL(); })), "");
     expectSent(6, "lost ");
     EXPECT_NE(Attempt(Api.Auth(Platform::DroidAnonym, "", "", "")), "");
     expectSent(6, "none ");

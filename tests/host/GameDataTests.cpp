@@ -24,6 +24,7 @@ TEST(GameData, MapsAllowTheModesThatTheirSourceNames) {
         MapInfo map;
         map.Load(record);
         std::vector<std::string> names;
+        names.reserve(map.AllowedModes.size());
         for (const BattleMode mode : map.AllowedModes) names.push_back(EnumName(mode));
         EXPECT_THAT(names, UnorderedElementsAreArray(sources[map.ID]["modes"].get<std::vector<std::string>>()));
     }

@@ -82,7 +82,9 @@ TEST(HostProgram, SaysWhyItCannotStart) {
     expectFailure({"--tweak", "mode.Taem.duration=5"}, "matches nothing");
     expectFailure({"--tweak", "mode.Team.duration=five"}, "not PATH=JSON");
 
-    host::Database(folder.Data() / "tarnwick.db", std::vector<host::Sql>(99, "SELECT 1"));
+    {
+        const host::Database newer(folder.Data() / "tarnwick.db", std::vector<host::Sql>(99, "SELECT 1"));
+    }
     expectFailure({}, "newer version");
     WriteFileAtomically(folder.Content() / "data.amf", "\x09");
     expectFailure({}, "data.amf is damaged");

@@ -37,7 +37,7 @@ TEST_F(Clans, TravelWithTheirMembersInTheOrderOfTheirTables) {
         net::WebRequest request(url);
         return Ordered::parse(FromJson<ServerResponse>(Await(request)).Data);
     };
-    const auto inTableOrder = []<class T>(const Ordered& tree, T) {
+    const auto inTableOrder = []<class T>(const Ordered& tree, const T&) {
         return tree.dump() == ToJson(FromJson<T>(tree.dump()));
     };
     const Ordered signIn =

@@ -215,7 +215,8 @@ TEST_F(Hostile, InventedRoundsStopPayingForTheHour) {
 std::string Exchange(std::uint16_t port, const std::string& bytes) {
     const int connection = socket(AF_INET, SOCK_STREAM, 0);
     const sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}};
-    if (connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return "no connection";
+    if (connection < 0 || connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        return "no connection";
     send(connection, bytes.data(), bytes.size(), MSG_NOSIGNAL);
     shutdown(connection, SHUT_WR);
     std::string reply;

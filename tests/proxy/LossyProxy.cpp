@@ -32,7 +32,7 @@ void Drain(int file, auto take) {
 
 LossyProxy::Endpoint::Endpoint() : File(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {
     const sockaddr_in address = Loopback(0);
-    if (bind(File, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+    if (File < 0 || bind(File, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
         throw Error("No UDP port is free");
 }
 
@@ -60,7 +60,7 @@ void LossyProxy::Run(const std::stop_token& stop) {
         });
         for (const auto& [client, standIn] : _standIns)
             Drain(standIn.File,
-                  [&](std::uint16_t, std::string bytes) { Hold({_front.File, client, std::move(bytes)}); });
+                  [this, to = client](std::uint16_t, std::string bytes) { Hold({_front.File, to, std::move(bytes)}); });
 
         for (; !_held.empty() && _held.begin()->first <= steady_clock::now(); _held.erase(_held.begin())) {
             const auto& [from, to, bytes] = _held.begin()->second;

@@ -12,6 +12,6 @@ int main(int count, char** arguments) {
     }
     tarnwick::LossyProxy proxy(std::stoi(words[0]), {std::stod(words[1]), std::stod(words[2]), std::stoi(words[3]),
                                                      std::stoi(words[4]), static_cast<unsigned>(std::stoul(words[5]))});
-    std::cout << proxy.Port() << std::endl;
+    std::cout << proxy.Port() << '\n' << std::flush;
     for (std::string line; std::getline(std::cin, line);) proxy.SetCut(line == "cut");
 }

@@ -46,10 +46,13 @@ private:
     /// Returns the first line that the host prints.
     std::string start(std::vector<std::string>& arguments) {
         std::vector<char*> argv;
+        argv.reserve(arguments.size() + 1);
         for (std::string& argument : arguments) argv.push_back(argument.data());
         argv.push_back(nullptr);
         int output[2];
-        if (pipe(output) != 0 || (_id = fork()) < 0) throw Error("Cannot start a process");
+        if (pipe(output) != 0) throw Error("Cannot start a process");
+        _id = fork();
+        if (_id < 0) throw Error("Cannot start a process");
         if (_id == 0) {
             prctl(PR_SET_PDEATHSIG, SIGKILL);
             dup2(output[1], STDOUT_FILENO);

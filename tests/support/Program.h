@@ -41,6 +41,7 @@ inline ProgramRun RunProgram(const std::string& path, const std::vector<std::str
     std::vector<std::string> words{path};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
 
@@ -50,8 +51,7 @@ inline ProgramRun RunProgram(const std::string& path, const std::vector<std::str
     if (id < 0) throw Error("Cannot start {}", path);
     if (id == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
-        const int nothing = open("/dev/null", O_RDONLY);
-        dup2(nothing, STDIN_FILENO);
+        if (const int nothing = open("/dev/null", O_RDONLY); nothing >= 0) dup2(nothing, STDIN_FILENO);
         dup2(output[1], STDOUT_FILENO);
         dup2(output[1], STDERR_FILENO);
         for (const auto& [name, value] : options.Environment) {

@@ -152,7 +152,7 @@ private:
         texel.IsOpen = !_shading.Contains(texel.Position);
         if (!texel.IsOpen) return;
         texel.SeesSun = facesSun() && seesSun(texel.Position);
-        for (size_t i = y % kWeave * kWeave + x % kWeave; i < _directions.size(); i += kWeave * kWeave) {
+        for (size_t i = y % kWeave * kWeave + x % kWeave; i < _directions.size(); i += size_t{kWeave} * kWeave) {
             const Vector3 local = _directions[i];
             texel.Sky += lightFrom(texel.Position, _across * local.x + _down * local.y + _face->Plane.Normal * local.z);
         }

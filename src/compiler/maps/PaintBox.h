@@ -16,7 +16,7 @@ inline constexpr int kTileSize = 16;
 /// One world texture: a pattern coloured with ramps of the palette.
 struct Paint {
     /// Rows from the top.
-    std::array<Color, kTileSize * kTileSize> Pixels;
+    std::array<Color, size_t{kTileSize} * kTileSize> Pixels;
     Vector3 Average;
     /// The metres that one tile covers.
     float Size = 1;

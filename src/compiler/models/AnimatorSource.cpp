@@ -112,8 +112,9 @@ private:
             if (state.Command() != "state") continue;
             Controller::State added{.Name = state.Word(), .Speed = state.Option("speed", 1.0f)};
             const std::string clip = state.Option("clip", "");
-            if (!clip.empty() && (added.Clip = FindClip(clip)) < 0) {
-                state.Fail(fmt::format("there is no clip \"{}\"", clip));
+            if (!clip.empty()) {
+                added.Clip = FindClip(clip);
+                if (added.Clip < 0) state.Fail(fmt::format("there is no clip \"{}\"", clip));
             }
             if (Controller::FindState(layer, added.Name) >= 0) {
                 state.Fail(fmt::format("there is a state \"{}\" already", added.Name));

@@ -65,6 +65,7 @@ void CompileModel(Job& job, const std::string& path) {
     job.Emit(model.Name, model.Boxes.MakeMesh("", model.MeshBones));
     for (const auto& [name, boxes] : model.Extracts) {
         BoxSet part = model.Boxes;
+        // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage): it loses track of the copied boxes inside erase_if
         std::erase_if(part.Boxes, [&](const Box& box) { return !std::ranges::count(boxes, box.Name); });
         job.Emit(name, part.MakeMesh("", model.MeshBones));
     }

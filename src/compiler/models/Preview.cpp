@@ -157,7 +157,8 @@ AtlasPicture DrawPreview(const std::vector<PreviewMesh>& meshes, const PreviewCa
             Color sum{0, 0, 0, 0};
             for (int sy = 0; sy < kSamples; ++sy) {
                 for (int sx = 0; sx < kSamples; ++sx) {
-                    const Color& sample = colours[static_cast<size_t>(y * kSamples + sy) * samples + x * kSamples + sx];
+                    const Color& sample = colours[static_cast<size_t>(y * kSamples + sy) * samples +
+                                                  static_cast<size_t>(x * kSamples + sx)];
                     sum = {sum.R + sample.R, sum.G + sample.G, sum.B + sample.B, sum.A + sample.A};
                 }
             }

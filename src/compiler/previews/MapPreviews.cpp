@@ -81,6 +81,7 @@ render::Image DrawMap(Job& job, const std::string& path) {
 
 void CompileMapPreviews(Job& job, const std::vector<std::string>& paths) {
     std::vector<AtlasPicture> pictures;
+    pictures.reserve(paths.size());
     for (const std::string& path : paths) pictures.push_back({Stem(path), DrawMap(job, path), kPixelsPerUnit});
     EmitAtlas(job, kAtlas, std::move(pictures), kAtlas);
 }

@@ -29,6 +29,7 @@ public:
 protected:
     Tracked() = default;
     Tracked(const Tracked&) {}
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment): it copies nothing, so it has nothing to guard
     Tracked& operator=(const Tracked&) { return *this; }
     ~Tracked() { EndLife(); }
 

@@ -13,7 +13,7 @@ struct AwaitedRoutineFailed {};
 void LogUnlessLogged(const std::exception_ptr& exception) {
     try {
         std::rethrow_exception(exception);
-    } catch (const AwaitedRoutineFailed&) {
+    } catch (const AwaitedRoutineFailed&) {  // NOLINT(bugprone-empty-catch): its cause was logged when it failed
     } catch (...) {
         Log::Exception(exception);
     }
@@ -72,7 +72,7 @@ RoutinePromise::Wait RoutinePromise::await_transform(Routine routine) {
     return {_fiber, false};
 }
 
-RoutinePromise::Wait RoutinePromise::await_transform(RoutineHandle handle) {
+RoutinePromise::Wait RoutinePromise::await_transform(const RoutineHandle& handle) {
     return await_transform(Until{[handle] {
         if (handle.HasFailed()) throw AwaitedRoutineFailed{};
         return handle.IsDone();

@@ -111,7 +111,7 @@ public:
     Wait await_transform(Until until);
     Wait await_transform(Routine routine);
     /// Goes on when that routine has finished or was stopped; ends silently when it failed.
-    Wait await_transform(RoutineHandle handle);
+    Wait await_transform(const RoutineHandle& handle);
 
     template <class Job>
         requires(!std::same_as<Job, RoutineHandle> && requires(Job& job) { job.IsDone(); })

@@ -133,7 +133,9 @@ void Tweens::Advance(float seconds) {
     for (size_t i = 0, count = _running.size(); i < count; ++i) {
         const Tween tween = _running[i];
         Tween::State& state = *tween._state;
-        if (tween.IsDone() || (state.Elapsed += seconds) < 0) continue;
+        if (tween.IsDone()) continue;
+        state.Elapsed += seconds;
+        if (state.Elapsed < 0) continue;
 
         if (!(state.Duration > 0) ||
             (state.Loops != Tween::kForever && state.Elapsed >= state.Duration * state.Loops)) {

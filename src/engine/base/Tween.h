@@ -65,7 +65,9 @@ public:
     /// Animates a number or a vector.
     template <class Value, class Setter>
     Tween To(const Tracked& target, Value from, Value to, float seconds, Setter set) {
-        return Start(target, seconds, [=](float progress) { set(progress == 1 ? to : from + (to - from) * progress); });
+        return Start(target, seconds, [from, to, set = std::move(set)](float progress) {
+            set(progress == 1 ? to : from + (to - from) * progress);
+        });
     }
 
     void Stop(const Tracked& target);

@@ -6,6 +6,7 @@ namespace tarnwick::net {
 
 std::vector<MemberPtr> Room::Members() const {
     std::vector<MemberPtr> members;
+    members.reserve(_members.size());
     for (const auto& [actor, member] : _members) members.push_back(member);
     return members;
 }

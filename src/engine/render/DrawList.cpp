@@ -51,6 +51,7 @@ void DrawList::AddRect(const assets::Ref<Texture>& texture, Vector2 min, Vector2
 
 void DrawList::Append(const DrawList& other, float alpha) {
     const auto fade = [alpha = Clamp01(alpha)](Pixel& pixel) {
+        // NOLINTNEXTLINE(bugprone-incorrect-roundings): both factors are at least 0, so the sum is never negative
         pixel.A = static_cast<std::uint8_t>(pixel.A * alpha + 0.5f);
     };
     auto next = other._quads.begin();

@@ -16,7 +16,10 @@ struct Pixel {
     std::uint8_t R = 0, G = 0, B = 0, A = 0;
 
     static constexpr Pixel From(Color color) {
-        constexpr auto byte = [](float channel) { return static_cast<std::uint8_t>(Clamp01(channel) * 255 + 0.5f); };
+        constexpr auto byte = [](float channel) {
+            // NOLINTNEXTLINE(bugprone-incorrect-roundings): clamped to 0-255, so never negative
+            return static_cast<std::uint8_t>(Clamp01(channel) * 255 + 0.5f);
+        };
         return {byte(color.R), byte(color.G), byte(color.B), byte(color.A)};
     }
     constexpr Color ToColor() const { return {R / 255.0f, G / 255.0f, B / 255.0f, A / 255.0f}; }

@@ -50,7 +50,9 @@ void ParticleSystem::OnLateUpdate() {
     const float seconds = DeltaTime();
     _lifeLeft -= seconds;
     Advance(seconds);
-    if (!_isEmitting || (_time += seconds) < 0) return;
+    if (!_isEmitting) return;
+    _time += seconds;
+    if (_time < 0) return;
 
     if (GetWorld().Get<Stage>().IsPainted) EmitDue(seconds);
     _lifeLeft = std::max(Lifetime.x, Lifetime.y);

@@ -38,6 +38,7 @@ Handle<NetworkView> RoomNetwork::FindView(int viewId) const {
 std::vector<Handle<NetworkView>> RoomNetwork::Views() {
     std::erase_if(_views, [](const auto& entry) { return !entry.second; });
     std::vector<Handle<NetworkView>> views;
+    views.reserve(_views.size());
     for (const auto& [viewId, view] : _views) views.push_back(view);
     return views;
 }

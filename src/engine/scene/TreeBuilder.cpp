@@ -36,7 +36,7 @@ void TreeBuilder::Build(std::span<const NodeDef> definitions, Node& parent, cons
             Fill(top, definition);
         }
         for (const auto& [component, element] : _components) {
-            At(*element, [&] {
+            At(*element, [this, component = component, element = element] {
                 FieldTable fields(*element, _source->Source.get(), &component->GetNode(),
                                   [this](std::string_view path) { return FindFromTop(path); });
                 fields("Enabled", component->_isEnabled);
@@ -44,7 +44,8 @@ void TreeBuilder::Build(std::span<const NodeDef> definitions, Node& parent, cons
                 fields.RequireAllUsed();
             });
         }
-        for (const auto& [component, element] : _components) At(*element, [&] { component->OnBind(); });
+        for (const auto& [component, element] : _components)
+            At(*element, [component = component] { component->OnBind(); });
         if (setUp) setUp(*_tops.front());
     } catch (...) {
         for (Node* top : _tops) top->DestroyNow();

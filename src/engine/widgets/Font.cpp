@@ -120,7 +120,7 @@ const Font::State::Character& Font::State::Find(char32_t code) {
     character.Measures.IsMissing = character.Index == 0;
     if (character.Index == 0) character.Index = FT_Get_Char_Index(Faces[0].get(), U'?');
 
-    const FT_Face face = Faces[character.Face].get();
+    FT_Face face = Faces[character.Face].get();
     FT_Fixed advance = 0;
     FT_Get_Advance(face, character.Index, FT_LOAD_NO_SCALE, &advance);
     character.Measures.Advance = static_cast<float>(advance) / face->units_per_EM;
@@ -132,7 +132,7 @@ const Font::Metrics& Font::Measure(char32_t character) {
 }
 
 OwnedGlyph Font::State::Render(const Character& character, const Look& look) const {
-    const FT_Face face = Faces[character.Face].get();
+    FT_Face face = Faces[character.Face].get();
     FT_Glyph loaded = nullptr;
     if (character.Index == 0 || FT_Set_Pixel_Sizes(face, 0, look.Size) != 0 ||
         FT_Load_Glyph(face, character.Index, FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) != 0 ||

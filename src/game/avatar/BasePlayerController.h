@@ -115,7 +115,7 @@ public:
     /// Launches a rocket from the local avatar's muzzle towards the target.
     virtual void CreateProjectileByInfo(Vector3 target, const ProjectileInfoPtr& info);
     /// The other clients' copy of a rocket that this avatar launched.
-    void CreateProjectileRPC(std::string name, int viewId, const net::MemberPtr& sender);
+    void CreateProjectileRPC(const std::string& name, int viewId, const net::MemberPtr& sender);
     /// On the shooter's client, when its rocket has burst.
     void _OnProjectileCollision(ProjectileController& projectile, std::optional<int> collisionPlayerId,
                                 bool isHeadshot);

@@ -115,7 +115,7 @@ void BasePlayerController::CreateProjectileByInfo(Vector3 target, const Projecti
     networkView->Call("CreateProjectileRPC", net::Target::Others, info->Name, viewId);
 }
 
-void BasePlayerController::CreateProjectileRPC(std::string name, int viewId, const net::MemberPtr& sender) {
+void BasePlayerController::CreateProjectileRPC(const std::string& name, int viewId, const net::MemberPtr& sender) {
     // Bullets are no peer's to make: each client draws them from the shots it hears of.
     if (name == ProjectileInfo::Bullet->Name || !IsFreeViewOf(GetWorld(), viewId, sender)) {
         Log::Warning("A projectile of member {} was dropped", sender ? sender->ActorNumber : 0);
@@ -207,6 +207,7 @@ void BasePlayerController::explodeAt(Vector3 position, Vector3 forward, float ex
         ShowBattleActions(source->RegisterKill(*killed.front(), false));
     } else if (killed.size() > 1) {
         std::vector<const BattlePlayerModel*> targets;
+        targets.reserve(killed.size());
         for (const auto& each : killed) targets.push_back(each.get());
         ShowBattleActions(source->RegisterMutlipleKills(targets));
     }

@@ -58,7 +58,7 @@ Routine CharacterEquipper::equipWeapon(std::string weaponId) {
     UnEquipWeapon();
     if (weapon->Asset.empty()) co_return;
     AssetManager::GetWeapon(weapon->Asset,
-                            {*this, [this, weapon](TemplateRef model) { attachWeapon(*weapon, model); }});
+                            {*this, [this, weapon](const TemplateRef& model) { attachWeapon(*weapon, model); }});
     co_return;
 }
 
@@ -116,7 +116,8 @@ void CharacterEquipper::AfterLoadWeaponCamera(const ItemWeapon& weapon) {
 
 RoutineHandle CharacterEquipper::EquipSkin(std::optional<std::string> assetName) {
     if (!assetName || assetName->empty()) assetName = std::string(DefaultSkin);
-    return AssetManager::GetSkin(*assetName, {*this, [this](AssetManager::TextureRef texture) { applySkin(texture); }});
+    return AssetManager::GetSkin(*assetName,
+                                 {*this, [this](const AssetManager::TextureRef& texture) { applySkin(texture); }});
 }
 
 void CharacterEquipper::applySkin(const assets::Ref<render::Texture>& texture) {

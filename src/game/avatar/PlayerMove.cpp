@@ -93,9 +93,7 @@ Vector3 PlayerMove::GetStep(const PlayerBehaviour& behaviour) {
 
     if (LadderState != PlayerLadderState::None) {
         const float pitch = std::fmod(view.LocalEulerAngles().x + 360, 360.0f);
-        if (wantsJump()) {
-            LadderState = PlayerLadderState::None;
-        } else if (wish.z < 0 && controller->IsGrounded()) {
+        if (wantsJump() || (wish.z < 0 && controller->IsGrounded())) {
             LadderState = PlayerLadderState::None;
         } else {
             // Forward climbs while the view looks up, and goes down otherwise.

@@ -48,28 +48,28 @@ T Decode(const ServerResponse& response) {
 // The four ways in which an envelope, "OK" or empty, becomes the caller's result.
 
 Client::OnResponse Flag(OnResult<bool> callback) {
-    return [callback](const ServerResponse& response) {
+    return [callback = std::move(callback)](const ServerResponse& response) {
         if (callback) callback(response.IsOK());
     };
 }
 
 template <class T>
 Client::OnResponse OnSuccess(OnResult<T> callback) {
-    return [callback](const ServerResponse& response) {
+    return [callback = std::move(callback)](const ServerResponse& response) {
         if (response.IsOK() && callback) callback(Decode<T>(response));
     };
 }
 
 template <class T>
 Client::OnResponse OrNull(OnResult<std::optional<T>> callback) {
-    return [callback](const ServerResponse& response) {
+    return [callback = std::move(callback)](const ServerResponse& response) {
         if (callback) callback(response.IsOK() ? Decode<std::optional<T>>(response) : std::nullopt);
     };
 }
 
 template <class T>
 Client::OnResponse Required(OnResult<T> callback) {
-    return [callback](const ServerResponse& response) {
+    return [callback = std::move(callback)](const ServerResponse& response) {
         T result = Decode<T>(response);
         if (callback) callback(std::move(result));
     };

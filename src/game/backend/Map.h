@@ -68,10 +68,13 @@ private:
     /// them are weak. A copy of a link is always strong, and holds the whole arena.
     template <class T>
     struct Link {
-        Link(std::shared_ptr<const T> target, bool owns) : Target(target), Owner(owns ? target : nullptr) {}
+        Link(const std::shared_ptr<const T>& target, bool owns) : Target(target), Owner(owns ? target : nullptr) {}
         Link(const Link& other) : Link(other.Target.lock(), true) {}
         Link(Link&&) noexcept = default;
-        Link& operator=(const Link& other) { return *this = Link(other); }
+        Link& operator=(const Link& other) {
+            *this = Link(other);
+            return *this;
+        }
         Link& operator=(Link&&) noexcept = default;
 
         std::weak_ptr<const T> Target;

@@ -25,8 +25,9 @@ Routine RestClient::GET(std::string endpoint, std::string paramString, OnResult<
 }
 
 Routine RestClient::GETBinary(std::string endpoint, std::string paramString, OnResult<Bytes> callback) {
-    return GET(std::move(endpoint), std::move(paramString),
-               [callback](const std::string& body) { callback(Bytes(body.begin(), body.end())); });
+    return GET(std::move(endpoint), std::move(paramString), [callback = std::move(callback)](const std::string& body) {
+        callback(Bytes(body.begin(), body.end()));
+    });
 }
 
 Routine RestClient::POST(std::string endpoint, std::string dataToSend, OnResult<std::string> callback) {

@@ -28,7 +28,7 @@ void Transform(Bytes& message, std::string_view passPhrase, int (*direction)(MCR
     static std::mutex modules;  // libmcrypt loads its modules and tables without a lock.
     const std::lock_guard lock(modules);
     std::string algorithm = MCRYPT_RIJNDAEL_256, mode = MCRYPT_CBC;
-    const MCRYPT cipher = mcrypt_module_open(algorithm.data(), nullptr, mode.data(), nullptr);
+    MCRYPT cipher = mcrypt_module_open(algorithm.data(), nullptr, mode.data(), nullptr);
     if (cipher == MCRYPT_FAILED) throw Error("The cipher is not available");
     const ScopeGuard close([cipher] { mcrypt_module_close(cipher); });
     if (mcrypt_generic_init(cipher, key.data(), kBlock, &message[kBlock]) < 0) throw Error("The cipher key is refused");

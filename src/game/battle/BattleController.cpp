@@ -198,7 +198,7 @@ Routine BattleController::loadPlayerWeapons() {
     const auto& character = GameController::Instance().Character;
     for (const InventoryItemPtr& item : character->Inventory.Items()) {
         if (!item->Item || item->Item->Tab != InventoryTab::Weapon || item->Item->Asset.empty()) continue;
-        co_await AssetManager::GetWeapon(item->Item->Asset, {*this, [](TemplateRef) {}});
+        co_await AssetManager::GetWeapon(item->Item->Asset, {*this, [](const TemplateRef&) {}});
         if (assets.Error) co_return;
     }
     if (const InventoryItemPtr grenade = character->Inventory.EquippedGrenade(); grenade && grenade->Item) {

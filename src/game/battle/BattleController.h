@@ -169,14 +169,14 @@ public:
     void ApplyControlsLayout();
 
     // Remote calls. The last parameter is the sender.
-    void PlayerJoinedRPC(int viewID, std::string skinAssetName, std::string userName, int teamId,
+    void PlayerJoinedRPC(int viewID, const std::string& skinAssetName, const std::string& userName, int teamId,
                          const net::MemberPtr& sender);
     void StartBattleAndEnterRpc(const net::MemberPtr& sender);
     void PlayerEnteredRPC(int viewID, std::string skinAssetName, std::string userName, const net::MemberPtr& sender);
-    void SpawnPlayerRPC(int viewID, std::string skinAssetName, std::string userName, int playerId,
+    void SpawnPlayerRPC(int viewID, std::string skinAssetName, const std::string& userName, int playerId,
                         const net::MemberPtr& sender);
-    void ReSpawnPlayerIfEnteredRPC(int viewID, std::string skinAssetName, std::string userName, int playerId,
-                                   const net::MemberPtr& sender);
+    void ReSpawnPlayerIfEnteredRPC(int viewID, const std::string& skinAssetName, const std::string& userName,
+                                   int playerId, const net::MemberPtr& sender);
     void EndRoundRpc(const net::MemberPtr& sender);
     void debugEndRoundAll(const net::MemberPtr& sender);
     void debugEndRound(const net::MemberPtr& sender);

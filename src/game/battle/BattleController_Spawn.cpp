@@ -27,7 +27,8 @@ TARNWICK_REMOTE_CALL(BattleController, PlayerEnteredRPC, Anyone);
 TARNWICK_REMOTE_CALL(BattleController, SpawnPlayerRPC, Master);
 TARNWICK_REMOTE_CALL(BattleController, ReSpawnPlayerIfEnteredRPC, Master);
 
-void BattleController::PlayerJoinedRPC(int, std::string, std::string, int teamId, const net::MemberPtr& sender) {
+void BattleController::PlayerJoinedRPC(int, const std::string&, const std::string&, int teamId,
+                                       const net::MemberPtr& sender) {
     auto record = BattleExtensions::BattlePlayerModelGet(sender.get());
     if (!record) throw Error("PlayerJoinedRPC: model is null");
     const bool isLocal = sender->IsLocal;
@@ -121,7 +122,7 @@ void BattleController::PlayerEnteredRPC(int viewID, std::string skinAssetName, s
     }
 }
 
-void BattleController::SpawnPlayerRPC(int viewID, std::string skinAssetName, std::string, int playerId,
+void BattleController::SpawnPlayerRPC(int viewID, std::string skinAssetName, const std::string&, int playerId,
                                       const net::MemberPtr& sender) {
     if (!IsFromMaster(sender, "SpawnPlayerRPC")) return;
     if (_avatarNodes.contains(playerId) || PlayerControllers.contains(playerId)) return;
@@ -141,7 +142,7 @@ void BattleController::SpawnPlayerRPC(int viewID, std::string skinAssetName, std
     }
 }
 
-void BattleController::ReSpawnPlayerIfEnteredRPC(int viewID, std::string, std::string, int playerId,
+void BattleController::ReSpawnPlayerIfEnteredRPC(int viewID, const std::string&, const std::string&, int playerId,
                                                  const net::MemberPtr& sender) {
     if (!IsFromMaster(sender, "ReSpawnPlayerIfEnteredRPC")) return;
     if (_state == PlayerNetworkState::Entered && viewID == _viewId && PlayerModel && playerId == PlayerModel->ActorId) {

@@ -163,6 +163,7 @@ void PointController::OnUpdate() {
 
     std::vector<int> validTeams;
     const auto valid = ValidPlayers();
+    validTeams.reserve(valid.size());
     for (const auto& record : valid) validTeams.push_back(record->TeamId);
     std::vector<int> teamIds;
     if (battle->Teams.Teams) {

@@ -47,6 +47,7 @@ Routine BattleDailyItem::appear() {
 void FillDailyRows(Node& holder, const TemplateRef& prefab, const BattleResult& result, const Character& player) {
     for (Node* row : holder.Children()) row->Destroy();
     std::vector<const UserDailyQuest*> quests;
+    quests.reserve(result.DailyQuestsCompletedIds.size());
     for (const int id : result.DailyQuestsCompletedIds) quests.push_back(&player.DailyQuests.GetById(id));
     if (!prefab) return;
     for (const UserDailyQuest* quest : quests) {

@@ -15,6 +15,7 @@ void BattleKillEventItem::Describe(FieldTable& fields) {
 Routine BattleKillEventItem::Show(std::string name1, bool isOwnTeam1, std::string name2, bool isOwnTeam2,
                                   WeaponType weaponType, bool isSelf) {
     std::vector<std::string> names;
+    names.reserve(Sprites.size());
     for (const auto& sprite : Sprites) names.push_back(sprite ? sprite->Name : std::string());
     const std::optional<size_t> found = FindSpriteContaining(names, KillIconKey(weaponType, isSelf));
     if (isSelf) name1.clear();

@@ -51,6 +51,7 @@ void TouchController::OnUpdate() {
         Dispatch();
     } catch (const std::exception&) {
         // A control that fails ends this frame's dispatch; the next frame starts afresh.
+        Log::Exception(std::current_exception());
     }
 }
 

@@ -18,6 +18,7 @@ constexpr const char* kMainFile = "/data.amf";
 constexpr int kArmorSubTab = 1;
 constexpr int kSkinSubTab = 2;
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): a routine keeps its parameters in its frame
 Routine LoadSection(const char* path, const char* section, std::function<void(const Map&)> read,
                     Data::OnError onError) {
     return Data::Load(path, [=](const Map& file) { read(file.MapGet(section)); }, std::move(onError));
@@ -50,18 +51,18 @@ Routine Data::Load(std::string path, std::function<void(const Map&)> callback, O
 }
 
 Routine Data::MapsLoad(std::function<void(std::vector<MapInfo>)> callback, OnError errorCallback) {
-    const auto read = [callback](const Map& section) {
+    const auto read = [callback = std::move(callback)](const Map& section) {
         std::vector maps = {MapInfo::Random()};
         for (const Map& record : section.Items()) {
             if (MapInfo map; map.Load(record)) maps.push_back(std::move(map));
         }
         callback(std::move(maps));
     };
-    return LoadSection(kMainFile, "world", read, errorCallback);
+    return LoadSection(kMainFile, "world", read, std::move(errorCallback));
 }
 
 Routine Data::ItemsLoad(bool isMobile, OnItems callback, OnError errorCallback) {
-    const auto read = [callback](const Map& section) {
+    const auto read = [callback = std::move(callback)](const Map& section) {
         std::vector<ItemWeaponPtr> weapons;
         std::vector<ItemArmorPtr> dresses;
         std::vector<ItemSkinPtr> skins;
@@ -76,11 +77,11 @@ Routine Data::ItemsLoad(bool isMobile, OnItems callback, OnError errorCallback) 
         }
         callback(std::move(weapons), std::move(dresses), std::move(skins), std::move(consumables));
     };
-    return LoadSection(isMobile ? "/data_mob.amf" : kMainFile, "item", read, errorCallback);
+    return LoadSection(isMobile ? "/data_mob.amf" : kMainFile, "item", read, std::move(errorCallback));
 }
 
 Routine Data::LoadCameras(OnError errorCallback) {
-    return LoadSection(kMainFile, "camera", CameraSettings::Parse, errorCallback);
+    return LoadSection(kMainFile, "camera", CameraSettings::Parse, std::move(errorCallback));
 }
 
 Routine Data::LoadHeroLevelInfo(OnError errorCallback) {
@@ -91,7 +92,7 @@ Routine Data::LoadHeroLevelInfo(OnError errorCallback) {
                                            row.Value<std::string>("drop"));
         }
     };
-    return LoadSection(kMainFile, "level", read, errorCallback);
+    return LoadSection(kMainFile, "level", read, std::move(errorCallback));
 }
 
 Routine Data::LoadLocalization(OnError errorCallback) {
@@ -99,11 +100,11 @@ Routine Data::LoadLocalization(OnError errorCallback) {
         LocalizationData = std::make_shared<const Map>(file);
         LocaleManager::SetData(LocalizationData);
     };
-    return Load("/localization.amf", read, errorCallback);
+    return Load("/localization.amf", read, std::move(errorCallback));
 }
 
 Routine Data::BattleModesLoad(OnError errorCallback) {
-    return LoadSection(kMainFile, "mode", BattleModeInfo::InitItems, errorCallback);
+    return LoadSection(kMainFile, "mode", BattleModeInfo::InitItems, std::move(errorCallback));
 }
 
 Routine Data::ItemPacksLoad(OnError errorCallback) {
@@ -112,7 +113,7 @@ Routine Data::ItemPacksLoad(OnError errorCallback) {
         for (const Map& record : section.Items()) AddItem(packs, record);
         ItemPack::Packs = std::move(packs);
     };
-    return LoadSection(kMainFile, "pack", read, errorCallback);
+    return LoadSection(kMainFile, "pack", read, std::move(errorCallback));
 }
 
 Routine Data::ConstantsLoad(OnError errorCallback) {
@@ -121,7 +122,7 @@ Routine Data::ConstantsLoad(OnError errorCallback) {
         for (const auto& [key, record] : section) constants[key] = section.MapGet(key).Value<float>("value");
         Consts::Dict = std::move(constants);
     };
-    return LoadSection(kMainFile, "constants", read, errorCallback);
+    return LoadSection(kMainFile, "constants", read, std::move(errorCallback));
 }
 
 Routine Data::MobilePricesLoad(OnError errorCallback) {
@@ -134,7 +135,7 @@ Routine Data::MobilePricesLoad(OnError errorCallback) {
             pack.PriceUS = prices.Value<float>("US");
         }
     };
-    return LoadSection("/mobile.amf", "prices", read, errorCallback);
+    return LoadSection("/mobile.amf", "prices", read, std::move(errorCallback));
 }
 
 int HeroLevelInfo::ExpForLevel(int level) {

@@ -12,7 +12,7 @@ namespace tarnwick {
 
 void GameController::StartBattle(MapInfo mapInfo, BattleModeInfo modeInfo) {
     if (ScreenManager && ScreenManager->Screens.Lobby) ScreenManager->Screens.Lobby->StopAllRoutines();
-    StartRoutine(startBattleAsync(std::move(mapInfo), std::move(modeInfo)));
+    StartRoutine(startBattleAsync(std::move(mapInfo), modeInfo));
 }
 
 Routine GameController::startBattleAsync(MapInfo mapInfo, BattleModeInfo modeInfo) {

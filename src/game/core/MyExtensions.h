@@ -46,6 +46,7 @@ template <class Weights>
     requires requires { typename Weights::mapped_type; }
 auto Random(const Weights& weights) {
     std::vector<int> numbers;
+    numbers.reserve(weights.size());
     for (const auto& [item, weight] : weights) numbers.push_back(weight);
     return std::next(weights.begin(), WeightedIndex(numbers, std::generate_canonical<double, 32>(Generator())))->first;
 }
@@ -110,7 +111,7 @@ Handle<audio::AudioSource> SetAudioSource(const Handle<audio::AudioSource>& sour
                                           bool is3d = true);
 
 template <class Dictionary, class Key, class Value = typename Dictionary::mapped_type>
-Value SafeGet(const Dictionary& dictionary, const Key& key, std::type_identity_t<Value> defaultValue = {}) {
+Value SafeGet(const Dictionary& dictionary, const Key& key, const std::type_identity_t<Value>& defaultValue = {}) {
     const auto found = dictionary.find(key);
     return found == dictionary.end() ? defaultValue : found->second;
 }

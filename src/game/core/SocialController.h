@@ -63,8 +63,8 @@ public:
 
     Routine OnMapInit() { return {}; }
     Routine UpdateMail();
-    void SendLifeRequests(const Ids&, OnDone) {}
-    void SendLifeReplyRequests(const Ids&, OnDone) {}
+    void SendLifeRequests(const Ids&, const OnDone&) {}
+    void SendLifeReplyRequests(const Ids&, const OnDone&) {}
 };
 
 class SocialController : public Component {

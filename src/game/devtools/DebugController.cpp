@@ -18,6 +18,7 @@ void DebugController::Init() {
     GameController& root = GameController::Instance();
 
     std::vector<std::string> maps;
+    maps.reserve(root.MapInfos.size());
     for (const MapInfo& map : root.MapInfos) maps.push_back(map.ID);
     Controls.MapDropdown->SetOptions(std::move(maps));
     Controls.MapDropdown->OnValueChanged.Add(

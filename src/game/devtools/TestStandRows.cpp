@@ -96,7 +96,8 @@ void TestWeaponItem::Set(std::shared_ptr<const ItemWeapon> weapon, TestStand1Con
     Controls.Icon->SetSprite(nullptr);
     _preview.Stop();
     _preview = AssetManager::GetWeaponPreview(
-        item->Asset, {*this, [this](AssetManager::SpriteRef sprite) { Controls.Icon->SetSprite(sprite); }}, true);
+        item->Asset, {*this, [this](const AssetManager::SpriteRef& sprite) { Controls.Icon->SetSprite(sprite); }},
+        true);
 }
 
 }  // namespace tarnwick

@@ -92,8 +92,8 @@ void ClansScreenItem::InitFromTop(const Clan& shown, ClansScreen& clansScreen, i
     Controls.RightLeftImage->SetSprite(Sprite(kMedalsSprite));
 }
 
-void ClansScreenItem::InitFromInvites(ClansScreen& clansScreen, std::string relationId, const Clan& shown,
-                                      std::function<void()> callback) {
+void ClansScreenItem::InitFromInvites(ClansScreen& clansScreen, const std::string& relationId, const Clan& shown,
+                                      const std::function<void()>& callback) {
     InitCommon(shown, clansScreen);
     Controls.LevelText.SetActive(false);
     Controls.GreenBtn.SetActive(true);
@@ -228,8 +228,7 @@ std::vector<std::pair<std::string, Clan>> ClansInvitesPage::Invitations(const nl
         if (!relation.is_string() || !clan.is_object()) continue;
         try {
             invitations.emplace_back(relation.get<std::string>(), FromJsonTree<Clan>(clan));
-        } catch (const std::exception&) {
-            // A clan that cannot be read is one invitation less.
+        } catch (const std::exception&) {  // NOLINT(bugprone-empty-catch): a clan that cannot be read is one less
         }
     }
     return invitations;

@@ -52,8 +52,8 @@ public:
     void InitFromSearch(const Clan& shown, ClansScreen& clansScreen);
     /// `number` is the 1-based place, or -1 for the player's clan shown after the top.
     void InitFromTop(const Clan& shown, ClansScreen& clansScreen, int number);
-    void InitFromInvites(ClansScreen& clansScreen, std::string relationId, const Clan& shown,
-                         std::function<void()> callback);
+    void InitFromInvites(ClansScreen& clansScreen, const std::string& relationId, const Clan& shown,
+                         const std::function<void()>& callback);
 
     void OnPointerClick(const widgets::PointerEvent& event) override;
 

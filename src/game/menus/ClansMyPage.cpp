@@ -113,7 +113,7 @@ void ClansPlayerItem::SetNull() {
 
 // The join-request row.
 
-void ClansInviteItem::Init(int level, std::string name, std::string playerId, std::string relation,
+void ClansInviteItem::Init(int level, const std::string& name, std::string playerId, std::string relation,
                            ClansScreen& clansScreen) {
     screen = &clansScreen;
     relationId = std::move(relation);

@@ -91,7 +91,7 @@ public:
     Handle<ClansScreen> screen;
     std::string relationId;
 
-    void Init(int level, std::string name, std::string playerId, std::string relation, ClansScreen& clansScreen);
+    void Init(int level, const std::string& name, std::string playerId, std::string relation, ClansScreen& clansScreen);
 
 protected:
     void OnEnable() override;

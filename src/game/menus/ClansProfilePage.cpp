@@ -18,6 +18,7 @@ void ClansProfilePage::OnEnable() {
     if (!std::exchange(_init, true)) {
         Controls.ReturnButton->OnClick.Add(*this, [this] { Screen->ProfileSet(false); });
         Controls.RequestButton->OnClick.Add(*this, [this] {
+            if (!Screen) return;
             const Handle<ClansProfilePage> page(this);
             Screen->SendRequest(clan.Id, [page] {
                 if (page) page->UpdateState();

@@ -237,7 +237,7 @@ Routine ClansScreen::kickUser(std::string userId, std::string userName, std::str
     if (callback) callback();
 }
 
-void ClansScreen::ExpandClan(std::function<void()> /*callback*/) {
+void ClansScreen::ExpandClan(const std::function<void()>& /*callback*/) {
     GameController().StartRoutine(expandClan());
 }
 

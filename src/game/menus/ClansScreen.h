@@ -107,7 +107,7 @@ public:
     void RemoveRelation(std::string relationId, std::function<void()> callback);
     /// `skin` is the member's skin item id, for the confirmation's picture; it may be empty.
     void KickUser(std::string userId, std::string userName, std::string skin, std::function<void()> callback);
-    void ExpandClan(std::function<void()> callback = {});
+    void ExpandClan(const std::function<void()>& callback = {});
     void LeaveClan();
 
     Routine sendRequest(std::string clanId, std::function<void()> callback);

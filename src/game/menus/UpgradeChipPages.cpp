@@ -110,7 +110,8 @@ void UpgradeChipPage::MarkSelected(const UpgradeChipItemController* chosen) {
 void UpgradeChipPage::ScrollTo(size_t index) {
     widgets::Rect& holder = Chips().ChipItemsHolder->Require<widgets::Rect>();
     GetTweens().Stop(holder);
-    const auto line = static_cast<float>(index / static_cast<size_t>(Columns()));
+    const size_t row = index / static_cast<size_t>(Columns());
+    const auto line = static_cast<float>(row);
     holder.SetAnchoredPosition({0, kRowStep * line});
 }
 

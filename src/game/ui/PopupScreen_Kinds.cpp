@@ -143,9 +143,10 @@ void PopupScreen::ShowRewardPanel(bool isShown) {
 void PopupScreen::SetItemPicture(const SpriteRef& inner, std::optional<Vector2> size) {
     SetImage(Icon("item_bgr"));
     Controls.ImageText.SetActive(false);
-    if (inner) SetInnerImage(inner, size);
+    if (inner) SetInnerImage(inner, std::move(size));
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): a routine keeps its parameters in its frame
 Routine PopupScreen::ShowRewardCrystal(int count, std::optional<std::string> text) {
     const SpriteRef picture = Icon("icon-crystal-big");
     SetClose(true);
@@ -191,6 +192,7 @@ void PopupScreen::OpenBank(bool isCoins) {
     }
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): a routine keeps its parameters in its frame
 Routine PopupScreen::ShowChestsReward(int count, int gold, int crystalls, std::function<void()> videoRequestedCallback,
                                       bool afterAd) {
     const SpriteRef picture = Icon("icons-popup_new-chest");
@@ -245,6 +247,7 @@ Routine PopupScreen::chestRewardUpdate() {
     co_await Seconds{kAdCheckSeconds};
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): a routine keeps its parameters in its frame
 Routine PopupScreen::ShowRewardPopup(Reward reward, std::optional<std::string> text) {
     const SpriteRef picture = Icon("icons-popup-free-money");
     SetClose(true);
@@ -268,6 +271,7 @@ Routine PopupScreen::ShowRewardPopup(Reward reward, std::optional<std::string> t
     return WaitUntilClosed();
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): a routine keeps its parameters in its frame
 Routine PopupScreen::ShowDailyQuest(std::vector<UserDailyQuest> dailyQuests) {
     SetClose(true);
     SetAsShown();

@@ -224,6 +224,7 @@ std::string SentByPlayer(Call& call) {
         std::ranges::move(call.Relations.OfTarget(ClanJoinInvite, *clanId), std::back_inserter(sent));
     }
     std::vector<UserRelation> rows;
+    rows.reserve(sent.size());
     for (const Relation& relation : sent) {
         rows.push_back({.Id = relation.Id,
                         .UserId1 = relation.PlayerId,

@@ -124,6 +124,7 @@ public:
     /// Every prize once, and the rest as their odds fall.
     std::vector<RouletteItem> Strip() {
         std::vector<RouletteItem> strip;
+        strip.reserve(std::max(_prizes.size(), size_t{kRouletteCards}));
         for (const RouletteItem& prize : _prizes) strip.push_back(completed(prize));
         while (strip.size() < kRouletteCards) strip.push_back(Draw());
         std::ranges::shuffle(strip, _call.Random);

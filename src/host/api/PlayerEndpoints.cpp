@@ -15,7 +15,7 @@ User Delivered(Call& call, const std::string& playerId) {
     const bool isNewDay = TurnDay(call, account);
     const int waiting = static_cast<int>(account.Notifications.size());
     if (std::exchange(account.NotificationsSent, waiting) != waiting || isNewDay) call.Players.Save(account);
-    return account;
+    return std::move(account.Seen());
 }
 
 /// The device identifier alone finds the account. The "userId" is public, so it proves nothing.

@@ -183,7 +183,7 @@ BattleResult PayRound(World& world, Account& account, const Performance& perform
     account.TotalBattles = CappedSum(account.TotalBattles, 1);
     if (!TakePaidRound(world, account)) return result;
 
-    const User before = account;
+    const User before = account.Seen();
     const Rules::Pay pay = RoundPay(world.Data.Rules, performance);
     account.Earn({.Coins = pay.Coins});
     const Money forLevels = account.GainExp(pay.Exp, world.Data.Levels);

@@ -46,7 +46,7 @@ std::optional<std::filesystem::path> ContentFiles::find(const std::filesystem::p
         if (error) {
             continue;
         }
-        const auto file = std::filesystem::canonical(root / name, error);
+        auto file = std::filesystem::canonical(root / name, error);
         if (!error && std::filesystem::is_regular_file(file, error) &&
             std::mismatch(root.begin(), root.end(), file.begin(), file.end()).first == root.end()) {
             return file;

@@ -27,7 +27,7 @@ constexpr auto kRequestTimeout = 2min;
 constexpr auto kResponseTimeout = 10min;
 constexpr auto kLingerTimeout = 5s;
 constexpr auto kAcceptBackOff = 100ms;
-constexpr std::size_t kDiscardBytes = 16 * 1024;
+constexpr std::size_t kDiscardBytes = std::size_t{16} * 1024;
 constexpr unsigned kHttp11 = 11;
 
 class Connection;
@@ -126,6 +126,7 @@ private:
             Read();
             return;
         }
+        // NOLINTNEXTLINE(bugprone-unused-return-value): the same error is in `error`
         _stream.socket().shutdown(Tcp::socket::shutdown_send, error);
         _stream.expires_after(kLingerTimeout);
         discard();
@@ -197,6 +198,7 @@ private:
             Socket socket = _acceptor.accept(_context.get_executor(), error);
             if (!error) {
                 beast::error_code ignored;
+                // NOLINTNEXTLINE(bugprone-unused-return-value): the same error is in `ignored`
                 socket.set_option(Tcp::no_delay(true), ignored);
                 std::make_shared<Connection>(std::move(socket), _batch)->Read();
             }

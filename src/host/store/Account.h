@@ -12,6 +12,10 @@ struct Account : User {
     static constexpr int kMostMoney = 999'999'999;
     static constexpr int kMostUnits = 9999;
 
+    /// The part that the client sees.
+    User& Seen() { return *this; }
+    const User& Seen() const { return *this; }
+
     /// What a video would pay now, by occasion. Paying it removes the entry.
     std::map<AdRewards, Reward> VideoOffers;
     /// The last round that paid this player, and what it paid.

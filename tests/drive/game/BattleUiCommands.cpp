@@ -278,8 +278,9 @@ DRIVER_COMMAND(battle_ui) {
             widgets::Rect& place = cell.AddComponent<widgets::Rect>();
             place.SetAnchors(Vector2(0.5f), Vector2(0.5f));
             place.SetSize(Vector2(96));
-            place.SetAnchoredPosition({(static_cast<float>(index % kColumns) - 3) * kStep,
-                                       (1 - static_cast<float>(index / kColumns)) * kStep});
+            const auto column = index % kColumns, row = index / kColumns;
+            place.SetAnchoredPosition(
+                {(static_cast<float>(column) - 3) * kStep, (1 - static_cast<float>(row)) * kStep});
             cell.AddComponent<widgets::Image>().SetSprite(sprite);
             ++index;
         }

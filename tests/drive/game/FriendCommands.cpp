@@ -50,8 +50,7 @@ void AskToBeFriends(const ApiPlayer& other) {
     try {
         other.Get("friend/relation_create",
                   {{"userId", Root().Character->Id}, {"type", "FriendRequest"}, {"payload", ""}});
-    } catch (const Error&) {
-        // Friends or asked already, from an earlier call.
+    } catch (const Error&) {  // NOLINT(bugprone-empty-catch): friends or asked already, from an earlier call
     }
 }
 
@@ -143,8 +142,7 @@ void Dress(const ApiPlayer& player) {
             player.Get("items/buy", {{"itemId", item}, {"amount", "1"}});
             player.Get("items/slot", {{"itemId", item}, {"slot", std::to_string(static_cast<int>(slot))}});
         }
-    } catch (const Error&) {
-        // Bought and worn already.
+    } catch (const Error&) {  // NOLINT(bugprone-empty-catch): bought and worn already
     }
 }
 
@@ -156,8 +154,7 @@ void MakeFriends(Driver& driver) {
         AskToBeFriends(other);
         try {
             AsMe("friend/accept", {{"userId", other.Id}});
-        } catch (const Error&) {
-            // Friends already.
+        } catch (const Error&) {  // NOLINT(bugprone-empty-catch): friends already
         }
     }
     for (const char* name : kRequestNames) AskToBeFriends(OtherPlayer(name));
@@ -166,8 +163,7 @@ void MakeFriends(Driver& driver) {
         const ApiPlayer other = OtherPlayer(name);
         try {
             AsMe("friend/relation_create", {{"userId", other.Id}, {"type", "FriendRequest"}, {"payload", ""}});
-        } catch (const Error&) {
-            // Asked already.
+        } catch (const Error&) {  // NOLINT(bugprone-empty-catch): asked already
         }
     }
 }

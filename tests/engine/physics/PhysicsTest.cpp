@@ -30,6 +30,7 @@ private:
 
 std::vector<std::string> Names(const std::vector<Hit>& hits) {
     std::vector<std::string> names;
+    names.reserve(hits.size());
     for (const Hit& hit : hits) names.push_back(hit.Collider->GetNode().Name);
     return names;
 }

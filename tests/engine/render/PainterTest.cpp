@@ -45,7 +45,7 @@ struct PainterTest : testing::Test {
     MeshRenderer& Slab(Vector3 front, float side, Material material, Vertex style = {}) {
         constexpr float kThickness = 0.01f;
         auto mesh = std::make_shared<Mesh>();
-        mesh->AddBox({0, 0, kThickness / 2}, {side, side, kThickness}, style);
+        mesh->AddBox({0, 0, kThickness / 2}, {side, side, kThickness}, std::move(style));
         mesh->EndPart(std::move(material));
         auto& renderer = world.CreateNode("slab").AddComponent<MeshRenderer>();
         renderer.GetNode().SetPosition(front);

@@ -58,6 +58,7 @@ TEST_F(GameAudioClipsTest, ShortListsAlternateOrFallSilentEverySecondTime) {
         GameAudioClips& fresh = world.CreateNode("fresh").AddComponent<GameAudioClips>();
         fresh.FootStepsClips = test.List;
         std::vector<audio::ClipRef> picks;
+        picks.reserve(4);
         for (int i = 0; i < 4; ++i) picks.push_back(fresh.RandomFootSteps());
         EXPECT_THAT(test.Allowed, testing::Contains(picks)) << test.List.size() << " clips";
     }

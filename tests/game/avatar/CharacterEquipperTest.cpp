@@ -207,6 +207,7 @@ TEST_F(CharacterEquipperTest, DressesTheSkinnedMeshInTheNamedSkinOrTheDefaultOne
 
 TEST_F(CharacterEquipperTest, HoldsEachWeaponInTheHandInThePoseOfItsType) {
     std::vector<Handle<render::Camera>> cameras;
+    cameras.reserve(3);
     for (int i = 0; i < 3; ++i)
         cameras.push_back(hero.CreateChild(fmt::format("camera{}", i)).AddComponent<render::Camera>());
     dresser.WeaponCameras = cameras;

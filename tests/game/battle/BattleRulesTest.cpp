@@ -117,8 +117,10 @@ TEST_F(BattleRulesTest, MultipleKillsScoreByTheNumberOfVictims) {
         BattlePlayerModel shooter = Player(1);
         for (int i = 0; i < recent; ++i) shooter.KillHistory.push_back({9, 9, static_cast<float>(Now())});
         std::vector<BattlePlayerModel> models;
+        models.reserve(victims);
         for (int i = 0; i < victims; ++i) models.push_back(Player(10 + i));
         std::vector<const BattlePlayerModel*> pointers;
+        pointers.reserve(models.size());
         for (const auto& model : models) pointers.push_back(&model);
         EXPECT_EQ(BattleMechanics::ScoresForMultipleKills(shooter, pointers, nullptr, Now()), score);
     }
@@ -334,6 +336,7 @@ TEST_F(BattleRulesTest, OnlyTheLastOfTwoSimultaneousJoinersOnOneTeamMovesOver) {
             battle.PlayerModels[actor] = model;
         }
         std::vector<int> kept;
+        kept.reserve(c.players.size());
         for (const auto& [actor, team] : c.players) kept.push_back(teams.TeamIdRecheck(*battle.PlayerModels[actor]));
         EXPECT_EQ(kept, c.kept) << EnumName(c.mode) << " with " << c.players.size() << " players";
     }

@@ -44,7 +44,7 @@ public:
     WalkingGrid(World& world, const Area& area) : _physics(world.Get<physics::Physics>()), _area(area) {
         _columns = {static_cast<int>((area.Max.x - area.Min.x) / kCell),
                     static_cast<int>((area.Max.z - area.Min.z) / kCell)};
-        _byColumn.resize(static_cast<size_t>(_columns.x * _columns.y));
+        _byColumn.resize(static_cast<size_t>(_columns.x) * _columns.y);
         for (int ix = 0; ix < _columns.x; ++ix) {
             for (int iz = 0; iz < _columns.y; ++iz) addColumn(ix, iz);
         }
@@ -152,7 +152,7 @@ private:
         return std::ranges::any_of(_byColumn[column(ix, iz)],
                                    [&](int spot) { return std::abs(_spots[spot].Feet.y - height) < 1; });
     }
-    size_t column(int ix, int iz) const { return static_cast<size_t>(ix * _columns.y + iz); }
+    size_t column(int ix, int iz) const { return static_cast<size_t>(ix) * _columns.y + iz; }
 
     physics::Physics& _physics;
     Area _area;

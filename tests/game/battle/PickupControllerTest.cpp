@@ -133,6 +133,7 @@ TEST(PickupController, TheLayoutCountsViewIdsAcrossTheKindsAndNeedsATemplateForE
     const auto made = LayOutPickups(world, layout, templates);
     ASSERT_EQ(made.size(), 3u);
     std::vector<std::pair<std::string, int>> placed;
+    placed.reserve(made.size());
     for (const auto& pickup : made) {
         placed.emplace_back(pickup->GetNode().Parent()->Name, pickup->GetNode().Require<net::NetworkView>().ViewId());
     }

@@ -67,7 +67,7 @@ struct WeaponHandlingTest : testing::Test {
         Data::BaseUrl = Config::ResourcesUrl();
         bool failed = false;
         const auto onError = [&failed] { failed = true; };
-        const auto keep = [this](auto weapons, auto...) { Root.Weapons = std::move(weapons); };
+        const auto keep = [this](auto weapons, const auto&...) { Root.Weapons = std::move(weapons); };
         const auto load = [this](Routine routine) {
             const RoutineHandle loading = Root.StartRoutine(std::move(routine));
             return RunUntil([&loading] { return loading.IsDone(); });

@@ -136,6 +136,7 @@ struct TestStandTest : testing::Test {
     /// Each dummy's health now.
     std::vector<int> Healths() {
         std::vector<int> healths;
+        healths.reserve(Stand->DummyControllers.size());
         for (size_t i = 0; i < Stand->DummyControllers.size(); ++i) healths.push_back(Dummy(i).Model()->Health);
         return healths;
     }

@@ -40,7 +40,7 @@ protected:
             World.Make(R"(<node name="plates canvas"><Canvas/><node name="plates"><Rect/></node></node>)")
                 .Find("plates");
 
-        for (auto [record, actor] : {std::pair{Own, 1}, std::pair{Other, 2}}) {
+        for (const auto& [record, actor] : {std::pair{Own, 1}, std::pair{Other, 2}}) {
             record->ActorId = actor;
             record->TeamId = 1;
             record->MaxHealth = record->Health = 100;

@@ -512,7 +512,7 @@ TEST_F(ClansTest, LeavingAsksFirstAndThenTheMenuIsThatOfAPlayerWithoutAClan) {
 TEST_F(ClansTest, ListsAndTheProfileShowWhatPlayersWroteLiterallyAndAJoinRequestFromTheProfile) {
     const std::string name = "<color=red>{0}\"Я\"";
     const ApiPlayer owner = Other("owner", "<b>Boss</b> {1}");
-    const std::string clanId = Found(owner, name);
+    Found(owner, name);
     ASSERT_NO_FATAL_FAILURE(Open());
     const auto& holder = *Clans->Controls.SearchPage->Controls.Holder;
     ASSERT_TRUE(RunUntil([&] { return RowsOf<ClansScreenItem>(holder).size() == 1; }));

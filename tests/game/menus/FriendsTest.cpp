@@ -92,6 +92,7 @@ TEST(FriendsOrder, HighestLevelFirstAndEqualLevelsInTheBackendsOrder) {
     std::vector<UserInfoFriend> friends{{"a", "", "", 5}, {"b", "", "", 12}, {"c", "", "", 12}, {"d", "", "", 3}};
     SortByLevel(friends);
     std::vector<std::string> ids;
+    ids.reserve(friends.size());
     for (const UserInfoFriend& shown : friends) ids.push_back(shown.UserId);
     EXPECT_EQ(ids, (std::vector<std::string>{"b", "c", "a", "d"}));
 }
@@ -123,7 +124,8 @@ TEST_F(FriendsTest, TheLobbyOpensItAndTheListsAndBadgeFollowTheHost) {
     EXPECT_FALSE(Shows(Friends->Controls.Friends->GetNode()));
     auto invites = AwaitRows<FriendsInviteItem>(*Friends->Controls.Invites->Controls.Content, 2);
     const bool isBobFirst = invites[0]->Friend.UserId == bob.Id;
-    const Handle<FriendsInviteItem> bobs = invites[isBobFirst ? 0 : 1], cids = invites[isBobFirst ? 1 : 0];
+    const Handle<FriendsInviteItem>& bobs = invites[isBobFirst ? 0 : 1];
+    const Handle<FriendsInviteItem>& cids = invites[isBobFirst ? 1 : 0];
     Tap(bobs->Controls.AcceptButton->GetNode());
     ASSERT_TRUE(RunUntil([&] { return InvitesBadge() == "1"; }));
     EXPECT_EQ(Rows<FriendsInviteItem>(*Friends->Controls.Invites->Controls.Content).size(), 1u);

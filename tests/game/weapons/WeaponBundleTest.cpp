@@ -258,6 +258,7 @@ TEST_F(WeaponBundleTest, FiguresHoldAWeaponOfEveryClassInTheirFists) {
         {"me_sabre", 0},      {"pi_six", 1},       {"sh_bilge", 2}, {"av_deckhand", 2},
         {"he_chatterbox", 2}, {"he_stovepipe", 3}, {"sn_heron", 2}, {"gr_pinecone", 2}};
     std::vector<Node*> figures;
+    figures.reserve(held.size());
     for (size_t i = 0; i < held.size(); ++i) {
         figures.push_back(&world.Make(fmt::format(
             R"(<node name="f{}" style="figure" skin="Vesko" start="weapon type={}" position="{} 0 22" rotation="0 245 0"/>)",

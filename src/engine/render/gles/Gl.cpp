@@ -53,8 +53,10 @@ void Target::Bind() const {
 void SetAttributes(std::span<const Attribute> attributes, size_t stride) {
     for (const Attribute& attribute : attributes) {
         glEnableVertexAttribArray(attribute.Location);
+        // GL takes the offset into the bound buffer as a pointer.
+        const auto* offset = reinterpret_cast<const void*>(attribute.Offset);  // NOLINT(performance-no-int-to-ptr)
         glVertexAttribPointer(attribute.Location, attribute.Components, attribute.Type, attribute.IsNormalized,
-                              static_cast<GLsizei>(stride), reinterpret_cast<const void*>(attribute.Offset));
+                              static_cast<GLsizei>(stride), offset);
     }
 }
 
@@ -63,8 +65,10 @@ void Switch(GLenum capability, bool isOn) {
 }
 
 void DrawTriangles(size_t firstIndex, size_t indexCount) {
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(firstIndex * sizeof(std::uint32_t)));
+    // GL takes the offset into the bound buffer as a pointer.
+    const auto* offset =
+        reinterpret_cast<const void*>(firstIndex * sizeof(std::uint32_t));  // NOLINT(performance-no-int-to-ptr)
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT, offset);
 }
 
 QuadStream::QuadStream(std::span<const Attribute> attributes, size_t vertexSize) {
