@@ -25,9 +25,9 @@ BattleBottomButtons::BattleBottomButtons(ControlsRecord* record, bool isUnderEnd
       ArsenalLabel(record, isUnderEnd ? "for end/bottom/arsenal/title" : "bottom/arsenal/title"),
       BattleLabel(record, isUnderEnd ? "for end/bottom/battle/title" : "bottom/battle/title") {}
 
-void BattleBottomButtons::Wire(Component& owner, std::function<void(const std::function<void()>&)> guard) const {
+void BattleBottomButtons::Wire(Component& owner, const std::function<void(const std::function<void()>&)>& guard) const {
     const auto screens = [] { return GameController::Instance().ScreenManager; };
-    const auto on = [&owner, guard](widgets::Button& button, std::function<void()> action) {
+    const auto on = [&owner, guard](widgets::Button& button, const std::function<void()>& action) {
         button.OnClick.Add(owner, [guard, action] { guard(action); });
     };
     on(*Battle, [] {

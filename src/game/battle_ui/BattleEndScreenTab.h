@@ -23,7 +23,7 @@ struct BattleBottomButtons {
     Control<widgets::Text> LobbyLabel, MapLabel, ArsenalLabel, BattleLabel;
 
     /// `guard` runs each action, or refuses it.
-    void Wire(Component& owner, std::function<void(const std::function<void()>&)> guard) const;
+    void Wire(Component& owner, const std::function<void(const std::function<void()>&)>& guard) const;
     void SetLabels() const;
     void ShowMenuButtons(bool isShown) const;
 };
