@@ -87,7 +87,10 @@ class BadNetwork(unittest.TestCase):
         end = time.monotonic() + 45
         while record(victim.state(), victim_actor)["deaths"] == 0:
             if time.monotonic() > end:
-                raise AssertionError(f"the automatic fire did not kill\n{shooter.log_tail()}")
+                seen = shooter.state()
+                view = {key: seen.get(key) for key in ("room_state", "player_state", "time_left", "alive", "heads")}
+                raise AssertionError(f"the automatic fire did not kill; the shooter sees {view} and "
+                                     f"{seen.get('players')}\n{shooter.log_tail()}")
             head = shooter.state()["heads"].get(str(victim_actor))
             if head:
                 shooter.run(f"face {point(head)}")

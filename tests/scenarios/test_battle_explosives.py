@@ -103,8 +103,11 @@ class BattleExplosives(unittest.TestCase):
             for client, actor in ((b, near), (c, far)):
                 state = client.until(lambda s: health(s, actor) == 0, seconds=8, what="the grenade's blast")
                 self.assertEqual(record(state, actor)["deaths"], 1, client.name)
+                # The copy of a grenade bursts a little behind the thrower's own, whose blast may be heard first.
+                state = client.until(lambda s: sightings(s, "grenade", shooter)[-1:] and
+                                     sightings(s, "grenade", shooter)[-1]["exploded"], seconds=5, what="the burst")
                 thrown = sightings(state, "grenade", shooter)
-                self.assertTrue(thrown and thrown[-1]["exploded"] and thrown[-1]["flown"] > 2, client.name)
+                self.assertGreater(thrown[-1]["flown"], 2, client.name)
             state = a.until(lambda s: record(s, shooter)["kills"] > kills, what="the kill")
             time.sleep(1)
             state = a.state()

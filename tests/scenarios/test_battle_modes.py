@@ -35,6 +35,9 @@ class BattleModes(unittest.TestCase):
             b.run(f"battle die {actor_a}")
             clients = [a, b]
             if third_joins:
+                # A newcomer joins the team whose scores are lower when the teams are as large: it must find A's
+                # head shot in the room, as B does, for team 2 to be the lower one.
+                b.until(lambda s: records(s).get(actor_a, (0, 0, 0))[2] == 130, what="A's scores in the room")
                 c = host.client("c")
                 c.run(f"battle start {mode}")
                 actor_c = c.until(in_round, what="round")["actor"]

@@ -71,13 +71,13 @@ TEST_F(StartUpTest, ARefusedSignInShowsTheNoConnectionPanel) {
     EXPECT_TRUE(AnyContains(errors, "device identifier")) << testing::PrintToString(errors);
     EXPECT_FALSE(AnyContains(errors, device));
 
-    // Reconnect starts up again, and is refused again.
+    // Reconnect starts up again, and is refused again: a host that answers at once may refuse within the tap's own
+    // frames, so the second refusal, not the overlay in between, shows the new start.
     run.Tap("connection/NoConnection/area/button");
-    EXPECT_TRUE(LoadingController::Instance->GetNode().IsActive());
     ASSERT_TRUE(run.RunUntil([] { return GameRun::Root().ReconnectButton->IsInteractable(); }));
     EXPECT_TRUE(GameRun::IsUp(GameRun::Root().NoConnection));
     EXPECT_FALSE(GameController::IsInit);
-    (void)run.World.TakeErrors();
+    EXPECT_TRUE(AnyContains(run.World.TakeErrors(), "device identifier"));
 }
 
 TEST_F(StartUpTest, AHostKilledInTheLobbyOffersTheWayBackToTheSameAccount) {
