@@ -385,10 +385,15 @@ TEST_F(OwnClanTest, AKickWithoutAReplyShowsTheClanAsTheHostHoldsIt) {
 
 TEST_F(OwnClanTest, AcceptDeclineAndKickWithTheHost) {
     ASSERT_NO_FATAL_FAILURE(OpenMine());
+    const auto stale = RequestRows().at(1);
     Tap(RequestRows()[0]->Controls.AcceptButton.GetNode());
     ASSERT_TRUE(Settle());
-    // A tap while the page reloads after the accept is not taken: the decline waits for it.
-    ASSERT_TRUE(RunUntil([&] { return RequestRows().size() == 1 && !Clans->IsBusy; }));
+    // The page reloads its requests after the accept; a decline tapped on the old row could be undone by a list
+    // fetched before it, so the decline waits for the new row and for it to have seen that the screen is free.
+    ASSERT_TRUE(RunUntil([&] {
+        return !stale && RequestRows().size() == 1 && !Clans->IsBusy &&
+               RequestRows()[0]->Controls.DeclineButton->IsInteractable();
+    }));
     Tap(RequestRows()[0]->Controls.DeclineButton.GetNode());
     ASSERT_TRUE(RunUntil([&] { return RequestRows().empty() && !Clans->IsBusy; }));
     EXPECT_EQ(MembersOnHost(), 4u);
