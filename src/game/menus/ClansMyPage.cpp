@@ -139,8 +139,13 @@ void ClansInviteItem::OnEnable() {
         });
         Controls.DeclineButton->OnClick.Add(*this, [this, self] {
             if (!screen) return;
-            screen->RemoveRelation(relationId, [self] {
+            const Handle<ClansScreen> clans = screen;
+            const ClansMyPage& page = *screen->Controls.MyPage;
+            // A load under way at the tap counts as one after it: its reply may be drawn before the decline's.
+            const int loads = page.RequestsLoads() - (page.IsLoadingRequests() ? 1 : 0);
+            screen->RemoveRelation(relationId, [self, clans, loads] {
                 if (self) self->GetNode().Destroy();
+                if (clans) clans->Controls.MyPage->RequestDeclined(loads);
             });
         });
     }
@@ -174,6 +179,10 @@ void ClansMyPage::UpdateMain() {
 
 void ClansMyPage::UpdateState() {
     if (Player().IsClanOwner() && Screen->GetNode().IsActiveInHierarchy()) Screen->StartRoutine(loadRequests());
+}
+
+void ClansMyPage::RequestDeclined(int loadsAtTap) {
+    if (_loadingRequests || _requestsLoads != loadsAtTap) UpdateState();
 }
 
 void ClansMyPage::FillMembers(std::vector<Handle<ClansPlayerItem>>& rows, Node& holder, ClansScreen& screen,
@@ -257,8 +266,12 @@ Routine ClansMyPage::show() {
 }
 
 Routine ClansMyPage::loadRequests() {
+    const int load = ++_requestsLoads;
+    _loadingRequests = true;
     Received<nlohmann::json> reply;
     co_await GameController().Client->ClanGetRequests(reply);
+    if (load != _requestsLoads) co_return;
+    _loadingRequests = false;
     Node& holder = Controls.JoinRequestsHolder->GetNode();
     MyExtensions::DestroyAllChildren(holder);
     if (!reply || !reply->is_array()) co_return;

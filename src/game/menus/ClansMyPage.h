@@ -146,8 +146,14 @@ public:
 
     /// Fetches and shows the clan again, on the screen; after an expansion, a kick or an accepted request.
     void UpdateMain();
-    /// For the owner: the join requests again.
+    /// For the owner: the join requests again. Only the last load started is drawn.
     void UpdateState();
+    /// How many loads of the join requests have started.
+    int RequestsLoads() const { return _requestsLoads; }
+    bool IsLoadingRequests() const { return _loadingRequests; }
+    /// After a decline: a load that ended after the tap (`loadsAtTap` had ended before it) or is still under way may
+    /// have been answered before the host had the decline, so another one is started.
+    void RequestDeclined(int loadsAtTap);
     Routine show();
     Routine loadRequests();
 
@@ -161,6 +167,8 @@ protected:
 
 private:
     bool _init = false;
+    int _requestsLoads = 0;
+    bool _loadingRequests = false;
 };
 
 }  // namespace tarnwick

@@ -413,6 +413,27 @@ TEST_F(OwnClanTest, AcceptDeclineAndKickWithTheHost) {
     for (const auto& row : Mine().playerItems) EXPECT_NE(row->id, kicked);
 }
 
+// A decline tapped while the page reloads its requests after an accept must not be drawn again by that reload,
+// whichever of the two the host answers first.
+TEST_F(OwnClanTest, ADeclineDuringTheReloadAfterAnAcceptStaysDeclined) {
+    ASSERT_NO_FATAL_FAILURE(OpenMine());
+    const auto stale = RequestRows().at(1);
+    Tap(RequestRows()[0]->Controls.AcceptButton.GetNode());
+    ASSERT_TRUE(RunUntil([&] { return !Clans->IsBusy; }));
+    World.RunFrames();
+    if (stale) {
+        Tap(stale->Controls.DeclineButton.GetNode());
+    } else {
+        Tap(RequestRows().at(0)->Controls.DeclineButton.GetNode());
+    }
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(Me.Get("clan/get_requests").empty());
+    ASSERT_TRUE(RunUntil([&] { return !Mine().IsLoadingRequests(); }));
+    World.RunFrames(2);
+    EXPECT_TRUE(RequestRows().empty());
+    EXPECT_EQ(MembersOnHost(), 4u);
+}
+
 TEST_F(OwnClanTest, AnAcceptIntoAFullClanShowsItsPopupAndKeepsTheRow) {
     for (int i = 0; i < 7; ++i) Join(Me, Other(fmt::format("filler {}", i)));
     ASSERT_NO_FATAL_FAILURE(OpenMine());
