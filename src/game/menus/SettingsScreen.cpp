@@ -54,12 +54,9 @@ std::vector<Handle<SettingsScreen::Tab>> SettingsScreen::TabsGet() {
 
 void SettingsScreen::OnEnable() {
     BaseScreen::OnEnable();
-    // Shown without Show, as the driver and tests may, the pages still need their screen.
-    if (Tabs.empty()) {
-        Tabs = TabsGet();
-        for (const Handle<Tab>& tab : Tabs) tab->Screen = this;
-        for (const Handle<SettingsMenuButton>& button : Controls.MenuButtons) button->Screen = this;
-    }
+    // Shown without Show, as the driver and tests may, the pages and buttons still need their screen.
+    GiveTabsTheirScreen();
+    for (const Handle<SettingsMenuButton>& button : Controls.MenuButtons) button->Screen = this;
     InitExecute([this] {
         Controls.ControlSetting->Store();
         Controls.CloseButton->OnClick.Add(*this, [this] { Close(); });
