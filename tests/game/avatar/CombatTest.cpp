@@ -54,7 +54,7 @@ struct CombatTest : ScreensTest {
         }
         Map.Build(World);
         Battle = &MakeTestBattle(World);
-        for (auto [record, actor, skin] : {std::tuple{Own, 1, "Marla"}, std::tuple{Other, 2, "Chef"}}) {
+        for (const auto& [record, actor, skin] : {std::tuple{Own, 1, "Marla"}, std::tuple{Other, 2, "Chef"}}) {
             AddTestPlayer(*Battle, record, actor, {Assault, Rifle, Machine});
             record->Inventory.SkinAsset = skin;
             record->SelectWeapon(*Assault);
