@@ -1,6 +1,7 @@
 #include "engine/net/RoomProtocol.h"
 
 #include <algorithm>
+#include <ranges>
 
 namespace tarnwick::net {
 
@@ -55,13 +56,21 @@ bool MergeProperties(Properties& table, const Properties& changes) {
 void Outbox::Add(Delivery delivery, std::string_view message) {
     // A packet that fits one datagram is never fragmented, so a loss costs no more than that datagram.
     constexpr std::size_t kDatagramBytes = 1200;
-    const auto last = std::find_if(_packets.rbegin(), _packets.rend(),
-                                   [delivery](const Packet& packet) { return packet.Travels == delivery; });
-    if (last != _packets.rend() && last->Bytes.size() + message.size() <= kDatagramBytes) {
+    const auto used = std::span(_packets).first(_count);
+    const auto last = std::ranges::find(used | std::views::reverse, delivery, &Packet::Travels);
+    if (last != used.rend() && last->Bytes.size() + message.size() <= kDatagramBytes) {
         last->Bytes += message;
-    } else {
-        _packets.push_back({delivery, std::string(message)});
+        return;
     }
+    if (_count == _packets.size()) _packets.emplace_back().Bytes.reserve(kDatagramBytes);
+    Packet& packet = _packets[_count++];
+    packet.Travels = delivery;
+    packet.Bytes.assign(message);
+}
+
+void Outbox::Clear() {
+    for (Packet& packet : std::span(_packets).first(_count)) packet.Bytes.clear();
+    _count = 0;
 }
 
 }  // namespace tarnwick::net

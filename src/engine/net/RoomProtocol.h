@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <utility>
 
 #include "engine/base/Enum.h"
@@ -179,10 +180,19 @@ public:
         std::string Bytes;
     };
     /// Empties the outbox.
-    std::vector<Packet> Take() { return std::exchange(_packets, {}); }
+    std::vector<Packet> Take() {
+        _packets.resize(std::exchange(_count, 0));
+        return std::exchange(_packets, {});
+    }
+    /// What has gathered, until Clear.
+    std::span<const Packet> Packets() const { return {_packets.data(), _count}; }
+    /// Empties the outbox, and keeps its buffers for the next packets.
+    void Clear();
 
 private:
+    /// The first `_count` are in use.
     std::vector<Packet> _packets;
+    std::size_t _count = 0;
 };
 
 }  // namespace tarnwick::net

@@ -69,8 +69,9 @@ void RoomRelay::Deliver(const std::function<bool(PeerId, Delivery, std::string_v
                         const std::function<void(PeerId)>& drop) {
     for (auto entry = _peers.begin(); entry != _peers.end();) {
         auto& [id, peer] = *entry;
-        for (const Outbox::Packet& packet : peer.Outbox.Take())
+        for (const Outbox::Packet& packet : peer.Outbox.Packets())
             if (!peer.IsExpelled && !send(id, packet.Travels, packet.Bytes)) Expel(peer);
+        peer.Outbox.Clear();
         if (peer.IsExpelled) drop(id);
         entry = peer.IsExpelled ? _peers.erase(entry) : std::next(entry);
     }
