@@ -19,6 +19,8 @@ ROUND_SECONDS = 60
 KILL_SCORES = 100
 # How far apart the shooter and its target stand: close enough for a sure aim.
 SPACING = 4.0
+# Metres from the line of fire, or from the spot aside, that a bystander keeps.
+CLEARANCE = 1.5
 # The western spawn row of Gull Harbour, open ground along z.
 WALK = ((-47.5, 0, -6.0), (-47.5, 0, 1.5))
 ASIDE = (-44.5, 0, -6.2)
@@ -74,18 +76,43 @@ def look_up(client):
         client.run(f"face {point([at[0] + 1, at[1] + 30, at[2]])}")
 
 
+def off_the_line(at, here, there):
+    """Whether a body at `at` stands clear of the line of fire from `here` to `there`, seen from above."""
+    (x, z), (x0, z0), (x1, z1) = at[::2], here[::2], there[::2]
+    along = ((x - x0) * (x1 - x0) + (z - z0) * (z1 - z0)) / ((x1 - x0) ** 2 + (z1 - z0) ** 2)
+    nearest = (x0 + (x1 - x0) * min(1, max(0, along)), z0 + (z1 - z0) * min(1, max(0, along)))
+    return math.dist((x, z), nearest) > CLEARANCE
+
+
 class BadNetwork(unittest.TestCase):
-    def shoot_down(self, shooter, victim, victim_actor, here, there):
+    def park(self, bystander, actor, aside):
+        """Whenever the third phone is alive and not yet aside, it goes there and looks up. Players spawn and come back
+        at random spawn points, one of which is where a shooter stands."""
+        state = bystander.state()
+        if state.get("alive") and math.dist(record(state, actor).get("position", aside), aside) > CLEARANCE:
+            bystander.run(f"place {point(aside)}")
+            look_up(bystander)
+
+    def shoot_down(self, shooter, victim, victim_actor, bystander, bystander_actor, here, there, aside):
         """The victim stands `there`, the shooter `here` looking at its head until the automatic fire has killed it, as
-        the victim's own client decides."""
+        the victim's own client decides. The bystander stays out of the way and holds its fire."""
+        self.park(bystander, bystander_actor, aside)
         victim.run(f"place {point(there)}")
         look_up(victim)
         shooter.run(f"place {point(here)}")
-        shooter.until(lambda s: str(victim_actor) in s["heads"]
-                      and math.dist(s["heads"][str(victim_actor)][::2], there[::2]) < 0.5, seconds=30,
-                      what="the target in place")
+
+        def ready(state):
+            # The shooter's bullets go where it sees the others, so it waits until it sees them in place.
+            heads = state["heads"]
+            bystander_seen = heads.get(str(bystander_actor))
+            return (str(victim_actor) in heads and math.dist(heads[str(victim_actor)][::2], there[::2]) < 0.5
+                    and (not bystander_seen or record(state, bystander_actor)["health"] <= 0
+                         or off_the_line(bystander_seen, here, there)))
+
+        shooter.until(ready, seconds=30, what="the target in place and the bystander out of the way")
         end = time.monotonic() + 45
         while record(victim.state(), victim_actor)["deaths"] == 0:
+            self.park(bystander, bystander_actor, aside)
             if time.monotonic() > end:
                 seen = shooter.state()
                 view = {key: seen.get(key) for key in ("room_state", "player_state", "time_left", "alive", "heads")}
@@ -132,11 +159,14 @@ class BadNetwork(unittest.TestCase):
 
             def spots(spawn):
                 at, forward = spawn["at"], spawn["forward"]
-                return at, [at[0] + forward[0] * SPACING, at[1], at[2] + forward[2] * SPACING]
+                there = [at[0] + forward[0] * SPACING, at[1], at[2] + forward[2] * SPACING]
+                # The bystander waits at the spawn point farthest from both.
+                aside = max((other["at"] for other in spawns), key=lambda p: min(math.dist(p, at), math.dist(p, there)))
+                return at, there, aside
 
             # A shoots B, then C shoots A: two kills, and nobody needs to come back.
-            self.shoot_down(a, b, actor_b, *spots(spawns[0]))
-            self.shoot_down(c, a, actor_a, *spots(spawns[1 % len(spawns)]))
+            self.shoot_down(a, b, actor_b, c, actor_c, *spots(spawns[0]))
+            self.shoot_down(c, a, actor_a, b, actor_b, *spots(spawns[1 % len(spawns)]))
 
             ends = self.until_rewarded(phones)
             seen = [records(state) for state in ends]
