@@ -35,19 +35,18 @@ void PoseTrack::Add(const Pose& pose, double time, double now, float jumpDistanc
         if (time <= last.Time || std::abs(lag - _lag) > kLargestAdaptation ||
             !(glm::distance(pose.Position, last.Value.Position) <= jumpDistance)) {
             Clear();
-        } else if (_wasAtRest && pose.Position != last.Value.Position) {
+        } else if (_motion != Motion::Moving && pose.Position != last.Value.Position) {
             SetOff(last, time, now);
         } else if (pose.Position == last.Value.Position) {
             _restBeat = time - last.Time;
         }
-        _wasAtRest = pose.Position == last.Value.Position;
+        _motion = pose.Position == last.Value.Position ? Motion::Resting : Motion::Moving;
     }
     if (_samples.empty()) {
         _lag = lag;
         _delay = WantedDelay();
         _playedAt = now;
-        // Until a second pose shows it moving, the body stands where it was first seen, for all that is known.
-        _wasAtRest = true;
+        _motion = Motion::Unknown;
         _restBeat = std::numeric_limits<double>::infinity();
     }
     _lag += lag > _lag ? std::min(lag - _lag, kLargestLagRise) : (lag - _lag) * kLagDecay;
@@ -63,8 +62,9 @@ void PoseTrack::SetOff(const Sample& rest, double time, double now) {
     const bool wasStreamed = _restBeat < kStreamedBeat * _interval;
     const double start = wasStreamed ? rest.Time : std::max(rest.Time, time - kIntervalsInHand * _interval);
     if (start > rest.Time) _samples.push_back({rest.Value, start});
-    // A body at rest is shown standing however late its next pose is, so the playback may have passed the start by
-    // now. It waits there rather than leap to where it would be, and makes up the time at the adapting pace.
+    // A body that is not known to move is shown standing however late its next pose is, so the playback may have
+    // passed the start by now. It waits there rather than leap to where it would be, and makes up the time at the
+    // adapting pace.
     const double shown = now - _delay;
     if (shown > start) _delay += std::clamp(WantedDelay() + kLargestAdaptation - _delay, 0.0, shown - start);
 }
@@ -75,7 +75,7 @@ std::optional<Pose> PoseTrack::Play(double now) {
     _delay += std::clamp(WantedDelay() - _delay, -step, step);
 
     double time = now - _delay;
-    if (const double starved = time - _samples.back().Time; starved > 0 && !_wasAtRest) {
+    if (const double starved = time - _samples.back().Time; starved > 0 && _motion == Motion::Moving) {
         // The next pose of a moving body is late, or lost: it waits where the last one left it rather than leap
         // ahead once a pose comes, and makes up the time at the adapting pace. A silence that outlasts the room to
         // adapt is a halt, and the body then jumps.
@@ -84,6 +84,7 @@ std::optional<Pose> PoseTrack::Play(double now) {
         time -= held;
     }
     while (_samples.size() > 1 && _samples[1].Time <= time) _samples.pop_front();
+    _isStopped = _samples.size() == 1 && _motion == Motion::Resting;
     const Sample& from = _samples.front();
     if (_samples.size() == 1) return from.Value;
     const Sample& to = _samples[1];

@@ -27,7 +27,12 @@ public:
     void Add(const Pose& pose, double time, double now, float jumpDistance);
     /// None before the first pose.
     std::optional<Pose> Play(double now);
-    void Clear() { _samples.clear(); }
+    void Clear() {
+        _samples.clear();
+        _isStopped = false;
+    }
+    /// Whether the last pose played is where the owner's poses have the body stand still.
+    bool IsStopped() const { return _isStopped; }
 
 private:
     struct Sample {
@@ -46,9 +51,12 @@ private:
     /// How far playback is behind the receiver's clock.
     double _delay = 0;
     double _playedAt = 0;
-    bool _wasAtRest = false;
+    /// What the last two poses tell: nothing yet while there is one.
+    enum class Motion { Unknown, Moving, Resting };
+    Motion _motion = Motion::Unknown;
     /// The time between the last two poses at rest.
     double _restBeat = 0;
+    bool _isStopped = false;
 };
 
 }  // namespace tarnwick::net
