@@ -19,7 +19,7 @@ ROUND_SECONDS = 60
 KILL_SCORES = 100
 # How far apart the shooter and its target stand: close enough for a sure aim.
 SPACING = 4.0
-# Metres from the line of fire, or from the spot aside, that a bystander keeps.
+# Metres from the spot aside within which a bystander counts as there.
 CLEARANCE = 1.5
 # The western spawn row of Gull Harbour, open ground along z.
 WALK = ((-47.5, 0, -6.0), (-47.5, 0, 1.5))
@@ -76,22 +76,15 @@ def look_up(client):
         client.run(f"face {point([at[0] + 1, at[1] + 30, at[2]])}")
 
 
-def off_the_line(at, here, there):
-    """Whether a body at `at` stands clear of the line of fire from `here` to `there`, seen from above."""
-    (x, z), (x0, z0), (x1, z1) = at[::2], here[::2], there[::2]
-    along = ((x - x0) * (x1 - x0) + (z - z0) * (z1 - z0)) / ((x1 - x0) ** 2 + (z1 - z0) ** 2)
-    nearest = (x0 + (x1 - x0) * min(1, max(0, along)), z0 + (z1 - z0) * min(1, max(0, along)))
-    return math.dist((x, z), nearest) > CLEARANCE
-
-
 class BadNetwork(unittest.TestCase):
     def park(self, bystander, actor, aside):
         """Whenever the third phone is alive and not yet aside, it goes there and looks up. Players spawn and come back
-        at random spawn points, one of which is where a shooter stands."""
+        at random spawn points, one of which is where a shooter stands. Returns whether it is alive."""
         state = bystander.state()
         if state.get("alive") and math.dist(record(state, actor).get("position", aside), aside) > CLEARANCE:
             bystander.run(f"place {point(aside)}")
             look_up(bystander)
+        return state.get("alive")
 
     def shoot_down(self, shooter, victim, victim_actor, bystander, bystander_actor, here, there, aside):
         """The victim stands `there`, the shooter `here` looking at its head until the automatic fire has killed it, as
@@ -102,12 +95,13 @@ class BadNetwork(unittest.TestCase):
         shooter.run(f"place {point(here)}")
 
         def ready(state):
-            # The shooter's bullets go where it sees the others, so it waits until it sees them in place.
+            # The shooter's bullets go where it sees the others, so it waits until it sees them in place; a bystander
+            # who is dead comes back somewhere at random and is sent aside then.
             heads = state["heads"]
-            bystander_seen = heads.get(str(bystander_actor))
-            return (str(victim_actor) in heads and math.dist(heads[str(victim_actor)][::2], there[::2]) < 0.5
-                    and (not bystander_seen or record(state, bystander_actor)["health"] <= 0
-                         or off_the_line(bystander_seen, here, there)))
+            victim_seen, bystander_seen = (heads.get(str(actor)) for actor in (victim_actor, bystander_actor))
+            in_place = victim_seen and math.dist(victim_seen[::2], there[::2]) < 0.5
+            aside_seen = bystander_seen and math.dist(bystander_seen[::2], aside[::2]) < CLEARANCE
+            return in_place and (aside_seen or not self.park(bystander, bystander_actor, aside))
 
         shooter.until(ready, seconds=30, what="the target in place and the bystander out of the way")
         end = time.monotonic() + 45
