@@ -132,7 +132,10 @@ class BadNetwork(unittest.TestCase):
                     look_up(phone)
                 alive[phone.name] = state.get("alive")
             if time.monotonic() > deadline:
-                raise AssertionError(f"no reward for all within the round; rewarded {sorted(ends)}")
+                keys = ("room_state", "player_state", "time_left", "connection_lost", "errors")
+                waiting = {phone.name: {key: state.get(key) for key in keys}
+                           for phone, state in ((phone, phone.state()) for phone in phones if phone.name not in ends)}
+                raise AssertionError(f"no reward for all within the round; rewarded {sorted(ends)}, waiting {waiting}")
             time.sleep(0.05)
         return [ends[phone.name] for phone in phones]
 
