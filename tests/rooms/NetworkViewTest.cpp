@@ -1,4 +1,6 @@
+#include <map>
 #include <random>
+#include <set>
 
 #include "engine/base/Error.h"
 #include "engine/room/TransformView.h"
@@ -191,15 +193,69 @@ TEST(PoseTrackTest, AWalkerWaitsOutLostPosesWithoutLeapingAhead) {
     }
 }
 
+TEST(PoseTrackTest, AWalkerSetsOffFromRestWithoutALeapWhateverTheLineDoesToItsPoses) {
+    // It stands at 0 until kStart, then walks along x. Each pose takes kDelay on the way, unless the case loses it,
+    // holds it back or sends it twice. Shown frame by frame, the body never goes faster than the adapting pace allows,
+    // never ahead of where the walker was, and catches up.
+    constexpr double kSpeed = 6, kFrame = 1.0 / 60, kDelay = 0.1, kStart = 2.02, kSeconds = 4;
+    struct Case {
+        const char* Name;
+        /// Whether the owner, at rest, sends only a slow beat, as it does once it has repeated its last change.
+        bool Beats = false;
+        /// By the pose's number: lost, or held back this many seconds, or doubled this much later.
+        std::set<int> Lost;
+        std::map<int, double> Late;
+        std::map<int, double> Doubled;
+    };
+    // Pose 41 is the first to be sent after the walker sets off.
+    const Case cases[] = {
+        {"on time"},
+        {"the first move lost", false, {41}},
+        {"the first two moves lost", false, {41, 42}},
+        {"the last poses at rest lost", false, {38, 39, 40}},
+        {"the first move lost after a slow beat", true, {41}},
+        {"the first move late", false, {}, {{41, 0.07}}},
+        {"the first move late past the next", false, {}, {{41, 0.12}}},
+        {"the first moves doubled", false, {}, {}, {{41, 0.01}, {42, 0.08}}},
+        {"the first move doubled and lost", false, {41}, {}, {{42, 0.2}}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.Name);
+        std::multimap<double, double> arrivals;
+        for (int n = 0; n * kInterval < kSeconds; ++n) {
+            const double sent = n * kInterval;
+            if (each.Lost.contains(n) || (each.Beats && sent < kStart && n % 10 != 0)) continue;
+            arrivals.emplace(sent + kDelay + (each.Late.contains(n) ? each.Late.at(n) : 0), sent);
+            if (each.Doubled.contains(n)) arrivals.emplace(sent + kDelay + each.Doubled.at(n), sent);
+        }
+        const auto walked = [&](double time) { return std::max(0.0, time - kStart) * kSpeed; };
+        PoseTrack track(kInterval);
+        double shown = 0, fastest = 0, now = 0;
+        for (; now < kSeconds; now += kFrame) {
+            for (; !arrivals.empty() && arrivals.begin()->first <= now; arrivals.erase(arrivals.begin())) {
+                const double sent = arrivals.begin()->second;
+                track.Add({{walked(sent), 0, 0}}, sent, now, kJump);
+            }
+            const double before = std::exchange(shown, track.Play(now).value_or(Pose{}).Position.x);
+            fastest = std::max(fastest, (shown - before) / kFrame);
+            ASSERT_GE(shown, before) << now;
+            ASSERT_LE(shown, walked(now) + 1e-4) << now;
+        }
+        EXPECT_LT(fastest, kSpeed * 1.12);
+        EXPECT_NEAR((walked(now - kFrame) - shown) / kSpeed, kDelay + 2 * kInterval, 0.03);
+    }
+}
+
 TEST(PoseTrackTest, StartsFromRestWithoutALeapAndJumpsWithoutSliding) {
     PoseTrack track(kInterval);
     const auto add = [&track](double time, float x) { track.Add({{x, 0, 0}}, time, time, kJump); };
     add(0, 0);
     add(0.5, 0);
     EXPECT_EQ(track.Play(0.95)->Position.x, 0);
+    // After a slow beat, it sets off the two intervals in hand before its first move.
     add(1, 0.3f);
     EXPECT_EQ(track.Play(1)->Position.x, 0);
-    EXPECT_NEAR(track.Play(1.075)->Position.x, 0.15, 1e-3);
+    EXPECT_NEAR(track.Play(1.05)->Position.x, 0.15, 1e-3);
     add(1.1, 50);
     EXPECT_EQ(track.Play(1.1)->Position.x, 50);
 }

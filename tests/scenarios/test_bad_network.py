@@ -19,6 +19,8 @@ ROUND_SECONDS = 60
 KILL_SCORES = 100
 # How far apart the shooter and its target stand: close enough for a sure aim.
 SPACING = 4.0
+# Metres from the spot aside within which a bystander counts as there.
+CLEARANCE = 1.5
 # The western spawn row of Gull Harbour, open ground along z.
 WALK = ((-47.5, 0, -6.0), (-47.5, 0, 1.5))
 ASIDE = (-44.5, 0, -6.2)
@@ -75,17 +77,36 @@ def look_up(client):
 
 
 class BadNetwork(unittest.TestCase):
-    def shoot_down(self, shooter, victim, victim_actor, here, there):
+    def park(self, bystander, actor, aside):
+        """Whenever the third phone is alive and not yet aside, it goes there and looks up. Players spawn and come back
+        at random spawn points, one of which is where a shooter stands. Returns whether it is alive."""
+        state = bystander.state()
+        if state.get("alive") and math.dist(record(state, actor).get("position", aside), aside) > CLEARANCE:
+            bystander.run(f"place {point(aside)}")
+            look_up(bystander)
+        return state.get("alive")
+
+    def shoot_down(self, shooter, victim, victim_actor, bystander, bystander_actor, here, there, aside):
         """The victim stands `there`, the shooter `here` looking at its head until the automatic fire has killed it, as
-        the victim's own client decides."""
+        the victim's own client decides. The bystander stays out of the way and holds its fire."""
+        self.park(bystander, bystander_actor, aside)
         victim.run(f"place {point(there)}")
         look_up(victim)
         shooter.run(f"place {point(here)}")
-        shooter.until(lambda s: str(victim_actor) in s["heads"]
-                      and math.dist(s["heads"][str(victim_actor)][::2], there[::2]) < 0.5, seconds=30,
-                      what="the target in place")
+
+        def ready(state):
+            # The shooter's bullets go where it sees the others, so it waits until it sees them in place; a bystander
+            # who is dead comes back somewhere at random and is sent aside then.
+            heads = state["heads"]
+            victim_seen, bystander_seen = (heads.get(str(actor)) for actor in (victim_actor, bystander_actor))
+            in_place = victim_seen and math.dist(victim_seen[::2], there[::2]) < 0.5
+            aside_seen = bystander_seen and math.dist(bystander_seen[::2], aside[::2]) < CLEARANCE
+            return in_place and (aside_seen or not self.park(bystander, bystander_actor, aside))
+
+        shooter.until(ready, seconds=30, what="the target in place and the bystander out of the way")
         end = time.monotonic() + 45
         while record(victim.state(), victim_actor)["deaths"] == 0:
+            self.park(bystander, bystander_actor, aside)
             if time.monotonic() > end:
                 seen = shooter.state()
                 view = {key: seen.get(key) for key in ("room_state", "player_state", "time_left", "alive", "heads")}
@@ -111,7 +132,10 @@ class BadNetwork(unittest.TestCase):
                     look_up(phone)
                 alive[phone.name] = state.get("alive")
             if time.monotonic() > deadline:
-                raise AssertionError(f"no reward for all within the round; rewarded {sorted(ends)}")
+                keys = ("room_state", "player_state", "time_left", "connection_lost", "errors")
+                waiting = {phone.name: {key: state.get(key) for key in keys}
+                           for phone, state in ((phone, phone.state()) for phone in phones if phone.name not in ends)}
+                raise AssertionError(f"no reward for all within the round; rewarded {sorted(ends)}, waiting {waiting}")
             time.sleep(0.05)
         return [ends[phone.name] for phone in phones]
 
@@ -132,11 +156,14 @@ class BadNetwork(unittest.TestCase):
 
             def spots(spawn):
                 at, forward = spawn["at"], spawn["forward"]
-                return at, [at[0] + forward[0] * SPACING, at[1], at[2] + forward[2] * SPACING]
+                there = [at[0] + forward[0] * SPACING, at[1], at[2] + forward[2] * SPACING]
+                # The bystander waits at the spawn point farthest from both.
+                aside = max((other["at"] for other in spawns), key=lambda p: min(math.dist(p, at), math.dist(p, there)))
+                return at, there, aside
 
             # A shoots B, then C shoots A: two kills, and nobody needs to come back.
-            self.shoot_down(a, b, actor_b, *spots(spawns[0]))
-            self.shoot_down(c, a, actor_a, *spots(spawns[1 % len(spawns)]))
+            self.shoot_down(a, b, actor_b, c, actor_c, *spots(spawns[0]))
+            self.shoot_down(c, a, actor_a, b, actor_b, *spots(spawns[1 % len(spawns)]))
 
             ends = self.until_rewarded(phones)
             seen = [records(state) for state in ends]

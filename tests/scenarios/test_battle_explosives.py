@@ -61,8 +61,9 @@ class BattleExplosives(unittest.TestCase):
             rocket_b = sightings(seen, "rocket", shooter)[0]
             rocket_a = a.until(lambda s: sightings(s, "rocket", shooter), what="its own rocket")
             blast = sightings(rocket_a, "rocket", shooter)[0]["last"]
-            self.assertGreater(rocket_b["flown"], 3, "B saw the rocket fly")
-            self.assertLess(math.dist(rocket_b["last"], blast), 0.5, "B saw it burst where it burst")
+            seen_by = f"A saw {sightings(rocket_a, 'rocket', shooter)[0]}, B saw {rocket_b}"
+            self.assertGreater(rocket_b["flown"], 3, f"B saw the rocket fly; {seen_by}")
+            self.assertLess(math.dist(rocket_b["last"], blast), 0.5, f"B saw it burst where it burst; {seen_by}")
             for client, actor, spot in ((b, near, NEAR), (c, far, FAR)):
                 expected = 100 - blast_damage(math.dist(blast, spot), ROCKET_RADIUS, ROCKET_DAMAGE)
                 self.assertLess(expected, 100)

@@ -16,6 +16,9 @@ public:
 
     /// False on a copy that has had no state yet and still stands where it was made: keep it out of sight until then.
     bool IsPlaced() const { return _isPlaced || _view->IsMine(); }
+    /// On a copy: it is shown where its owner's stream has the body stand still, as after a burst or a fall. A copy
+    /// that merely waits for a late state is not stopped.
+    bool HasStopped() const { return _track.IsStopped(); }
 
     void Serialize(Stream& stream) override;
 

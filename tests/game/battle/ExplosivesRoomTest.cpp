@@ -22,6 +22,13 @@ protected:
     ProjectileController* Rocket() {
         return World.Root().GetComponentInChildren<ProjectileController>(Include::Inactive).Get();
     }
+    /// Frames at the pace of the real clock, by which the room's states are stamped and shown.
+    void RunInRealTime(double seconds, const std::function<bool()>& until = [] { return false; }) {
+        for (const double end = net::SteadySeconds() + seconds; net::SteadySeconds() < end && !until();) {
+            Pump();
+            std::this_thread::sleep_for(std::chrono::duration<double>(World.FrameSeconds));
+        }
+    }
 
     BattlePlayerModelPtr& Thrower = Other;
 };
@@ -37,6 +44,33 @@ TEST_F(ExplosivesRoomTest, APeersRocketFollowsItsViewAndBurstsWhenItSaysSo) {
     ASSERT_TRUE(PumpUntil([&] { return rocket.IsExploded(); }));
     // The shooter's copy deals the damage; this one only shows the burst.
     EXPECT_EQ(Own->Health, 100);
+}
+
+TEST_F(ExplosivesRoomTest, APeersRocketThatWaitsForALateStateBurstsWhereItBurstAndNotShortOfIt) {
+    constexpr double kInterval = net::RoomNetwork::kSendInterval;
+    constexpr float kBurst = 5.5f;
+    FromPeer(1001, "CreateProjectileRPC", {std::string("launcher_rocket"), 1005});
+    ASSERT_TRUE(PumpUntil([&] { return Rocket() != nullptr; }));
+    const Handle<ProjectileController> rocket(Rocket());
+    const auto fly = [&](float z) {
+        Peer->SendState(1005, net::Encode(Vector3(0, 1, z)) + net::Encode(kNoRotation));
+        RunInRealTime(kInterval);
+    };
+    for (const float z : {1.0f, 2.5f, 4.0f}) fly(z);
+    // The states after the call are late, so the copy stands still where the last one left it for a while.
+    FromPeer(1005, "ExplodeRPC", {Value(), false});
+    RunInRealTime(0.25);
+    ASSERT_TRUE(rocket);
+    EXPECT_FALSE(rocket->IsExploded());
+    fly(kBurst);
+    fly(kBurst);
+    std::optional<float> burstAt;
+    RunInRealTime(1.5, [&] {
+        if (rocket && rocket->IsExploded()) burstAt = rocket->GetNode().Position().z;
+        return burstAt.has_value();
+    });
+    ASSERT_TRUE(burstAt);
+    EXPECT_NEAR(*burstAt, kBurst, 1e-3);
 }
 
 TEST_F(ExplosivesRoomTest, ForgedOrMalformedCallsOfAPeerMakeNothingAndHurtNobody) {
