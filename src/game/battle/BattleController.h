@@ -235,6 +235,14 @@ public:
     /// The result that the last poll applied.
     std::optional<BattleResult> LastResult;
 
+    /// A non-master's copy of the master's "state".
+    void ReadRoomState();
+    /// After its reward, a player joins a round that runs, but not the one that it has just ended: a copy of "state"
+    /// may still say RoundActive for that one when the reward arrives.
+    void JoinARunningRound();
+    /// The round-end test of the frame; true when the rest of the frame is to be skipped.
+    bool CheckRoundEnd();
+
 protected:
     void Describe(FieldTable& fields) override;
     void OnCreate() override;
@@ -251,8 +259,6 @@ private:
     void _UpdateBattleState();
     void CleanUp();
     Routine updateStates();
-    /// A non-master's copy of the master's "state".
-    void ReadRoomState();
     Routine startBattleAndEnterAsync();
     Routine battleStartOperation();
     /// A new master's end of a round start that the old master began.
@@ -274,8 +280,6 @@ private:
     Routine endRound();
     Routine battleEndOperation();
     Routine battleFinishOperation();
-    /// The round-end test of the frame; true when the rest of the frame is to be skipped.
-    bool CheckRoundEnd();
     void UpdateTimeLeft();
     /// The map's objectives of the mode, on the interest points under `root`.
     void CreatePoints(Node& root);

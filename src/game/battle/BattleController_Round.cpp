@@ -42,11 +42,17 @@ void BattleController::_UpdateBattleState() {
         case PlayerNetworkState::RoundEndWaiting:
         case PlayerNetworkState::WaitingForReward: CleanUp(); break;
         case PlayerNetworkState::GotReward:
-            if (_roomState == RoomState::RoundActive) SetState(PlayerNetworkState::Joined);
+            JoinARunningRound();
             CleanUp();
             break;
         default: break;
     }
+}
+
+void BattleController::JoinARunningRound() {
+    if (_state != PlayerNetworkState::GotReward || _roomState != RoomState::RoundActive) return;
+    if (_endedRoundStart && *_endedRoundStart == RoomStart()) return;
+    SetState(PlayerNetworkState::Joined);
 }
 
 void BattleController::CleanUp() {
@@ -69,6 +75,8 @@ void BattleController::ReadRoomState() {
         const int published = NetworkPropGet<int>("state");
         if (TableOf(RoomState{}).IsDefined(published)) {
             SetRoomState(static_cast<RoomState>(published));
+            // The next round may run before this copy has seen the round between: only its start tells.
+            JoinARunningRound();
         } else {
             Log::Warning("The room state {} is unknown", published);
         }

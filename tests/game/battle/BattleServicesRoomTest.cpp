@@ -135,6 +135,32 @@ TEST_F(BattleServicesRoomTest, TheKillFeedTellsOnlyOfPlayersWhoseAvatarsAreHere)
     static_cast<void>(World.TakeErrors());
 }
 
+// A copy of "state" may still say RoundActive for the round that this player has just ended when its reward
+// arrives; only a round with another start is one to join.
+TEST_F(BattleServicesRoomTest, ARewardJoinsARoundThatRunsButNotTheOneJustEnded) {
+    const auto publish = [this](double start) {
+        ASSERT_TRUE(Peer->SetRoomProperties({{"state", static_cast<int>(RoomState::RoundActive)}, {"start", start}}));
+        ASSERT_TRUE(PumpUntil([&] {
+            Battle->ReadRoomState();
+            return Battle->GetRoomState() == RoomState::RoundActive && Battle->RoomStart() == start;
+        }));
+    };
+    Battle->RoundLenght = 5;
+    ASSERT_NO_FATAL_FAILURE(publish(Network.Time() - 10));
+    Battle->SetState(PlayerNetworkState::Entered);
+    ASSERT_TRUE(Battle->CheckRoundEnd());
+    ASSERT_EQ(Battle->State(), PlayerNetworkState::RoundEndWaiting);
+
+    Battle->SetState(PlayerNetworkState::GotReward);
+    Battle->ReadRoomState();
+    EXPECT_EQ(Battle->State(), PlayerNetworkState::GotReward);
+
+    // The next round runs before this copy has seen the state between.
+    ASSERT_NO_FATAL_FAILURE(publish(Network.Time()));
+    EXPECT_EQ(Battle->State(), PlayerNetworkState::Joined);
+    static_cast<void>(World.TakeErrors());
+}
+
 TEST_F(BattleServicesRoomTest, TheLocalAvatarIsPlacedOnASpawnPointInTheSkinThatItsPlayerWears) {
     // The skins come from the host's bundles.
     TestHost host;
