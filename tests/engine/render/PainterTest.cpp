@@ -216,11 +216,14 @@ TEST_F(PainterTest, TheOverlayClipsFadesAndOutlinesDistanceFields) {
     EXPECT_THAT(At(53, 80), Shows(White));
 }
 
-TEST(PictureMemoryTest, APictureFromABundleLetsGoOfItsPixelsOnceDrawnAndFindsThemThereForAnotherPainter) {
+TEST(PictureMemoryTest, APictureFromABundleKeepsNoPixelsAndFindsThemThereForEachPainter) {
     Texture source;
     source.Picture = TwoRows()->Picture;
     auto bundle = assets::Bundle::Parse("pictures", assets::Bundle::Pack({{{"texture", "rows"}, Encode(source)}}));
     const assets::Ref<Texture> rows = bundle->Get<Texture>("rows");
+    // A screen may hold a picture that it never shows.
+    EXPECT_TRUE(rows->Picture.Pixels.empty());
+    EXPECT_EQ(rows->Size(), glm::ivec2(1, 2));
     const std::shared_ptr<Texture> made = TwoRows();
     // The second is a new graphics context, as after the window is made again.
     for (int painter = 0; painter < 2; ++painter) {

@@ -58,6 +58,17 @@ std::vector<Vector3> HullDirections(const Mesh& mesh) {
     return directions;
 }
 
+Painter::HeldTexture HeldTextureOf(const Texture& texture) {
+    Painter::HeldTexture held{texture.Name, texture.Size(), texture.Layers, texture.HasMipmaps};
+    size_t pixels = 0;
+    for (glm::ivec2 level = held.Size;; level = glm::max(level / 2, 1)) {
+        pixels += static_cast<size_t>(level.x) * level.y * held.Layers;
+        if (!held.HasMipmaps || (level.x == 1 && level.y == 1)) break;
+    }
+    held.Bytes = pixels * sizeof(Pixel);
+    return held;
+}
+
 }  // namespace
 
 Resources::TextureCopy& Resources::Bind(const Texture& texture) {
@@ -74,6 +85,7 @@ Resources::TextureCopy& Resources::Bind(const Texture& texture) {
         copy.UsedMax = Vector2(pixels.empty() ? 0 : 1);
         // The driver has its own copy now.
         copy.CanComeBack = texture.CanLetGoOfPixels();
+        copy.Held = HeldTextureOf(texture);
         texture.LetGoOfPixels();
     }
     return copy;
@@ -109,6 +121,12 @@ void Resources::Bind(const Mesh& mesh, bool withHull) {
         Upload<Vector3>(GL_ARRAY_BUFFER, copy.Hull.emplace(), HullDirections(mesh));
         SetAttributes(kHullAttribute, sizeof(Vector3));
     }
+}
+
+std::vector<Painter::HeldTexture> Resources::HeldTextures() const {
+    std::vector<Painter::HeldTexture> held;
+    for (const auto& [life, copy] : _textures) held.push_back(copy.Held);
+    return held;
 }
 
 void Resources::DropUnused() {

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/render/Mesh.h"
+#include "engine/render/Painter.h"
 #include "engine/render/gles/Gl.h"
 
 namespace tarnwick::render::gles {
@@ -38,6 +39,8 @@ public:
         /// Its pixels come back from its bundle, so the copy may go while it is not drawn.
         bool CanComeBack = false;
         std::chrono::steady_clock::time_point LastUsed;
+        /// What it is, for a count of the memory held.
+        Painter::HeldTexture Held;
     };
 
     /// Also binds it to the active texture unit.
@@ -50,6 +53,7 @@ public:
     /// is hidden, and of the scene that is not shown behind a battle. They come back when they are drawn again.
     void DropUnused();
     size_t Count() const { return _textures.size() + _meshes.size(); }
+    std::vector<Painter::HeldTexture> HeldTextures() const;
 
 private:
     struct MeshCopy {
