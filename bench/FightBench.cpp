@@ -167,9 +167,21 @@ bool InRound(const Json& state) {
 /// Unlike wall time, it does not grow when other programs take the cores.
 struct ProcessorTime {
     double Main = 0, Renderer = 0;
+    /// The process's minor page faults: each is a page that the allocator or the driver touched for the first time.
+    double PageFaults = 0;
 
     static ProcessorTime Now() {
         ProcessorTime time;
+        {
+            std::ifstream stat("/proc/self/stat");
+            std::string line;
+            std::getline(stat, line);
+            // After the name: state, ppid, pgrp, session, tty, tpgid, flags, then the minor faults.
+            std::istringstream rest(line.substr(line.rfind(')') + 2));
+            std::string word;
+            for (int field = 0; field < 7; ++field) rest >> word;
+            rest >> time.PageFaults;
+        }
         const double tick = static_cast<double>(sysconf(_SC_CLK_TCK));
         for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
             std::ifstream stat(task.path() / "stat");
@@ -450,10 +462,11 @@ private:
         fmt::print(
             "{} per frame: {:.2f} ms painting, {:.2f} ms presenting (where the software renderer finishes), "
             "{:.2f} ms of the game's own; processor time {:.2f} ms on the main thread, {:.2f} ms in the "
-            "renderer's {} threads\n",
+            "renderer's {} threads; {:.0f} page faults\n",
             name, painting, Frames::Mean(frames.Total) - outside - painting, outside,
             1000 * (frames.End.Main - frames.Start.Main) / count,
-            1000 * (frames.End.Renderer - frames.Start.Renderer) / count, std::getenv("LP_NUM_THREADS"));
+            1000 * (frames.End.Renderer - frames.Start.Renderer) / count, std::getenv("LP_NUM_THREADS"),
+            (frames.End.PageFaults - frames.Start.PageFaults) / count);
         std::fflush(stdout);
     }
 

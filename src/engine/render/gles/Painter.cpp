@@ -163,10 +163,10 @@ private:
 };
 
 Painter::Painter(World& world) : _passes(std::make_unique<Passes>(world)) {
-    // The driver keeps each picture in a block of many megabytes, which comes and goes with the screens. Without a
-    // fixed limit the allocator raises its own after the first such block is freed, and carves the next ones out of
-    // the heap, where a freed one leaves a hole that smaller blocks above it keep from going back to the system.
-    constexpr int kOwnPagesFrom = 2 << 20;
+    // The driver keeps each picture in a block of its own, of up to many megabytes, which comes and goes with the
+    // screens. Without a fixed limit the allocator raises its own after the first such block is freed, and carves the
+    // next ones out of the heap, where a freed one leaves a hole that smaller blocks above it keep from going back.
+    constexpr int kOwnPagesFrom = 512 << 10;
     mallopt(M_MMAP_THRESHOLD, kOwnPagesFrom);
 }
 
