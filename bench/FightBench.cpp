@@ -9,13 +9,16 @@
 ///
 /// "Drawing" is the painting of the frame and its presenting; the rest of a frame is the game's own work.
 #include <fcntl.h>
+#include <malloc.h>
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <fstream>
+#include <map>
 #include <numeric>
 #include <random>
 #include <sstream>
@@ -164,9 +167,21 @@ bool InRound(const Json& state) {
 /// Unlike wall time, it does not grow when other programs take the cores.
 struct ProcessorTime {
     double Main = 0, Renderer = 0;
+    /// The process's minor page faults: each is a page that the allocator or the driver touched for the first time.
+    double PageFaults = 0;
 
     static ProcessorTime Now() {
         ProcessorTime time;
+        {
+            std::ifstream stat("/proc/self/stat");
+            std::string line;
+            std::getline(stat, line);
+            // After the name: state, ppid, pgrp, session, tty, tpgid, flags, then the minor faults.
+            std::istringstream rest(line.substr(line.rfind(')') + 2));
+            std::string word;
+            for (int field = 0; field < 7; ++field) rest >> word;
+            rest >> time.PageFaults;
+        }
         const double tick = static_cast<double>(sysconf(_SC_CLK_TCK));
         for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
             std::ifstream stat(task.path() / "stat");
@@ -226,6 +241,102 @@ struct Memory {
     }
 };
 
+/// Where the resident memory is, for the figure: the mappings by what they hold, the allocator's arenas, the threads
+/// and the textures that the graphics driver keeps.
+void PrintMemoryMap(const std::string& moment, const render::Painter& painter) {
+    struct Group {
+        double Kibibytes = 0;
+        int Mappings = 0;
+    };
+    std::map<std::string, Group> groups;
+    {
+        std::ifstream smaps("/proc/self/smaps");
+        std::string key;
+        for (std::string line; std::getline(smaps, line);) {
+            std::istringstream words(line);
+            std::string first;
+            words >> first;
+            if (first.find('-') != std::string::npos && first.back() != ':') {
+                // A mapping's first line: range, permissions, offset, device, inode, then the file if there is one.
+                std::string permissions, offset, device, inode, file;
+                words >> permissions >> offset >> device >> inode;
+                std::getline(words >> std::ws, file);
+                const auto bounds = first.find('-');
+                const double kib = static_cast<double>(std::stoull(first.substr(bounds + 1), nullptr, 16) -
+                                                       std::stoull(first.substr(0, bounds), nullptr, 16)) /
+                                   1024;
+                if (file.empty()) {
+                    // The allocator's arenas are reserved 64 MiB at a time; the driver's big blocks come one each.
+                    key = kib >= 8192 ? "anonymous, large reservations" : "anonymous, small";
+                } else {
+                    key = std::filesystem::path(file).filename().string();
+                    if (permissions.find('x') != std::string::npos) key += " (code)";
+                }
+                ++groups[key].Mappings;
+            } else if (first == "Rss:") {
+                double kib = 0;
+                words >> kib;
+                groups[key].Kibibytes += kib;
+            }
+        }
+    }
+    std::vector<std::pair<std::string, Group>> sorted(groups.begin(), groups.end());
+    std::ranges::sort(sorted, [](const auto& a, const auto& b) { return a.second.Kibibytes > b.second.Kibibytes; });
+    fmt::print("memory {}: resident {:.1f} MiB, peak {:.1f} MiB\n", moment, Memory::Now().ResidentMebibytes,
+               Memory::Now().PeakMebibytes);
+    double rest = 0;
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        const auto& [name, group] = sorted[i];
+        if (i < 14 && group.Kibibytes >= 512) {
+            fmt::print("  {:>8.1f} MiB  {} ({} mappings)\n", group.Kibibytes / 1024, name, group.Mappings);
+        } else {
+            rest += group.Kibibytes;
+        }
+    }
+    fmt::print("  {:>8.1f} MiB  the rest\n", rest / 1024);
+
+    const struct mallinfo2 heap = mallinfo2();
+    constexpr double kMiB = 1 << 20;
+    fmt::print(
+        "  allocator: {:.1f} MiB in its arenas ({:.1f} MiB free in them), {:.1f} MiB in {} blocks of their own\n",
+        static_cast<double>(heap.arena) / kMiB, static_cast<double>(heap.fordblks) / kMiB,
+        static_cast<double>(heap.hblkhd) / kMiB, heap.hblks);
+    char* xml = nullptr;
+    size_t xmlSize = 0;
+    if (FILE* stream = open_memstream(&xml, &xmlSize)) {
+        malloc_info(0, stream);
+        std::fclose(stream);
+        const std::string text(xml, xmlSize);
+        std::free(xml);  // NOLINT(cppcoreguidelines-no-malloc): open_memstream's buffer
+        int arenas = 0;
+        for (size_t at = 0; (at = text.find("<heap nr=", at)) != std::string::npos; ++at) ++arenas;
+        fmt::print("  allocator: {} arenas\n", arenas);
+    }
+
+    std::map<std::string, int> threads;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm") >> std::ws, name);
+        ++threads[name.substr(0, name.find_first_of("0123456789"))];
+    }
+    fmt::print("  threads:");
+    for (const auto& [name, count] : threads) fmt::print(" {} x{}", name, count);
+    fmt::print("\n");
+
+    std::vector<render::Painter::HeldTexture> textures = painter.HeldTextures();
+    std::ranges::sort(textures, [](const auto& a, const auto& b) { return a.Bytes > b.Bytes; });
+    size_t total = 0;
+    for (const auto& texture : textures) total += texture.Bytes;
+    fmt::print("  textures in the driver: {} taking {:.1f} MiB\n", textures.size(), static_cast<double>(total) / kMiB);
+    for (size_t i = 0; i < textures.size() && textures[i].Bytes >= (1 << 20); ++i) {
+        const auto& texture = textures[i];
+        fmt::print("  {:>8.1f} MiB  {} {}x{}x{}{}\n", static_cast<double>(texture.Bytes) / kMiB,
+                   texture.Name.empty() ? "(made at run time)" : texture.Name, texture.Size.x, texture.Size.y,
+                   texture.Layers, texture.HasMipmaps ? " with mipmaps" : "");
+    }
+    std::fflush(stdout);
+}
+
 struct Options {
     std::string Map = "harbour";
     /// Without a choice, the measured player has the first half of the cores, and the rest of the fight the others.
@@ -266,6 +377,7 @@ public:
         const auto application = bench::OpenGame(launch.ForApplication());
         drive::Driver driver(application->GetWorld(), [&] {
             application->RunFrame();
+            NotePeak();
             if (_timing) {
                 _timing->Add(application->LastFrame(),
                              application->GetWorld().Get<render::Painter>().LastPaintSeconds());
@@ -276,6 +388,24 @@ public:
     }
 
 private:
+    /// The phase in which the resident memory was highest, for the peak figure.
+    void NotePeak() {
+        if (++_frame % 5 != 0) return;
+        std::ifstream statm("/proc/self/statm");
+        double pages = 0, resident = 0;
+        statm >> pages >> resident;
+        const double mebibytes = resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+        if (mebibytes > _peak) {
+            _peak = mebibytes;
+            _peakPhase = _phase;
+        }
+    }
+
+    void PrintMemory(const std::string& moment, drive::Driver& driver) {
+        _phase = moment;
+        PrintMemoryMap(moment, driver.GetWorld().Get<render::Painter>());
+    }
+
     void StartOthers(const std::string& server) {
         for (int i = 1; i < kPlayers; ++i) {
             _others.push_back(
@@ -332,10 +462,11 @@ private:
         fmt::print(
             "{} per frame: {:.2f} ms painting, {:.2f} ms presenting (where the software renderer finishes), "
             "{:.2f} ms of the game's own; processor time {:.2f} ms on the main thread, {:.2f} ms in the "
-            "renderer's {} threads\n",
+            "renderer's {} threads; {:.0f} page faults\n",
             name, painting, Frames::Mean(frames.Total) - outside - painting, outside,
             1000 * (frames.End.Main - frames.Start.Main) / count,
-            1000 * (frames.End.Renderer - frames.Start.Renderer) / count, std::getenv("LP_NUM_THREADS"));
+            1000 * (frames.End.Renderer - frames.Start.Renderer) / count, std::getenv("LP_NUM_THREADS"),
+            (frames.End.PageFaults - frames.Start.PageFaults) / count);
         std::fflush(stdout);
     }
 
@@ -356,13 +487,16 @@ private:
         Watch(driver, 1);
         ReportScreen("lobby", Watch(driver, _options.ScreenSeconds), _options.ScreenSeconds);
         Shoot(driver, "lobby");
+        PrintMemory("in the lobby", driver);
 
         run("tap Lobby/bottom/arsenal");
         run("until arsenal_item/top left text 20");
         Watch(driver, 1);
         ReportScreen("arsenal", Watch(driver, _options.ScreenSeconds), _options.ScreenSeconds);
         Shoot(driver, "arsenal");
+        PrintMemory("in the arsenal", driver);
         run("tap Arsenal/back button");
+        _phase = "from the arsenal to the map";
 
         run("until Lobby/bottom/battle 20");
         run("tap Lobby/bottom/battle");
@@ -381,11 +515,14 @@ private:
         const std::size_t players = state.at("players").size();
         if (players < kPlayers) throw Error("Only {} players are in the room", players);
 
+        PrintMemory("standing in the map", driver);
         Stand(driver);
         Fighting(driver, 3);
         const Frames frames = Watch(driver, _options.Seconds, true);
         const Memory memory = Memory::Now();
         Shoot(driver, "fight");
+        PrintMemory("at the end of the fight", driver);
+        fmt::print("the resident memory was highest, {:.1f} MiB, after \"{}\"\n", _peak, _peakPhase);
 
         const double median = Frames::Percentile(frames.Total, 50);
         bench::Report("fight: median frame rate", 1000 / median, "frames/s", bench::Target::AtLeast(70));
@@ -476,6 +613,10 @@ private:
     Frames* _timing = nullptr;
     std::mt19937 _random{20};
     int _deaths = 0, _failures = 0;
+    std::string _phase = "starting";
+    std::string _peakPhase;
+    double _peak = 0;
+    long _frame = 0;
 };
 
 }  // namespace

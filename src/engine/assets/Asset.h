@@ -23,6 +23,9 @@ struct Asset {
     /// For one that is still held as its bundle goes, and would find some of its data there later: it takes that
     /// data now.
     virtual void OnBundleClosing(const class Bundle& /*bundle*/) const {}
+    /// Once its bundle has decoded and named the copy that its callers share: one whose data the bundle can give
+    /// again may let go of it until it is needed.
+    virtual void OnShared() const {}
     std::string Name;
 };
 

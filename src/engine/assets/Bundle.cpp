@@ -129,6 +129,7 @@ Ref<Asset> Bundle::Find(std::string_view kind, std::string_view name, Decoder de
         archive.Require(archive.IsAtEnd(), "its length");
         asset->Name = name;
         if (isFresh) return asset;
+        asset->OnShared();
         decoded.Shared = asset;
         // An asset that holds this bundle cannot also be held by it.
         if (!archive.IsSourceKept()) decoded.Kept = asset;

@@ -15,6 +15,16 @@ class Camera;
 /// It needs a current context whose screen has depth and stencil buffers, for as long as the world lives.
 class Painter final : public System {
 public:
+    /// A texture of which the graphics card holds a copy.
+    struct HeldTexture {
+        std::string Name;
+        glm::ivec2 Size{0};
+        int Layers = 1;
+        bool HasMipmaps = false;
+        /// What the copy takes, its mipmaps included, at four bytes a pixel.
+        size_t Bytes = 0;
+    };
+
     explicit Painter(World& world);
     ~Painter() override;
 
@@ -25,6 +35,7 @@ public:
     Image ShootCamera(const Camera& camera);
     /// How many textures and meshes the graphics card holds.
     size_t ResourceCount() const;
+    std::vector<HeldTexture> HeldTextures() const;
     /// The wall time that the last frame's painting took, in seconds, not counting the screen's swap.
     double LastPaintSeconds() const { return _lastPaintSeconds; }
 

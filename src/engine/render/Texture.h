@@ -33,10 +33,12 @@ struct Texture : assets::Asset, Tracked {
     void MarkChanged() { ++_version; }
     unsigned Version() const { return _version; }
 
-    /// A texture from a bundle never changes, so once the graphics card has its copy, Picture can let go of its
-    /// pixels and keep only its size: the bundle still has them. One made at run time keeps them.
+    /// A texture from a bundle never changes, so Picture can let go of its pixels and keep only its size: the bundle
+    /// still has them. It does so as soon as it is decoded, since a screen may hold a picture that it never shows,
+    /// and the graphics card's copy is made from pixels decoded again. One made at run time keeps them.
     bool CanLetGoOfPixels() const { return !_source.expired() && !Name.empty(); }
     void LetGoOfPixels() const;
+    void OnShared() const override { LetGoOfPixels(); }
     /// Picture, or a copy decoded again from the bundle when it has let go of its pixels. Throws when that bundle is
     /// gone.
     std::shared_ptr<const Image> Pixels() const;

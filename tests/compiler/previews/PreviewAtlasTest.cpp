@@ -21,12 +21,14 @@ assets::Ref<assets::Bundle> OpenServed(std::string_view name) {
     return assets::Bundle::Open(Paths::CompiledContent() / "Data" / name, core);
 }
 
+/// A picture from a bundle keeps no pixels: they are decoded again, once for each page in a row.
 render::Image PictureOf(const render::Sprite& sprite) {
+    static assets::Ref<render::Texture> page;
+    static std::shared_ptr<const render::Image> pixels;
+    if (page != sprite.Atlas.Target) pixels = (page = sprite.Atlas.Target)->Pixels();
     render::Image picture(sprite.Area.Width, sprite.Area.Height);
     for (int y = 0; y < picture.Height; ++y) {
-        for (int x = 0; x < picture.Width; ++x) {
-            picture.At(x, y) = sprite.Atlas.Target->Picture.At(sprite.Area.X + x, sprite.Area.Y + y);
-        }
+        for (int x = 0; x < picture.Width; ++x) picture.At(x, y) = pixels->At(sprite.Area.X + x, sprite.Area.Y + y);
     }
     return picture;
 }
@@ -84,7 +86,7 @@ void WritePages(const assets::Bundle& bundle) {
     for (const std::string& name : bundle.Names(render::Texture::Kind)) {
         std::string file = name;
         std::ranges::replace(file, '/', '_');
-        bundle.Get<render::Texture>(name)->Picture.WritePng(std::filesystem::path(folder) / (file + ".png"));
+        bundle.Get<render::Texture>(name)->Pixels()->WritePng(std::filesystem::path(folder) / (file + ".png"));
     }
 }
 

@@ -176,6 +176,34 @@ TEST_F(PainterTest, ACamerasTextureShowsUprightInTheOverlayAndIsFreed) {
     EXPECT_EQ(world.Get<Painter>().ResourceCount(), before);
 }
 
+TEST_F(PainterTest, APictureGetsItsMipmapsOnlyOnceTheSceneShrinksIt) {
+    // Red and blue columns of one pixel: shrunk they mix to purple, and at their own size they stay apart.
+    Image stripes(64, 64);
+    for (int y = 0; y < stripes.Height; ++y) {
+        for (int x = 0; x < stripes.Width; ++x) stripes.At(x, y) = Pixel::From(x % 2 == 0 ? Red : Blue);
+    }
+    const std::shared_ptr<Texture> picture = Texture::Create(stripes);
+    picture->HasMipmaps = true;
+    const auto held = [&] {
+        const auto textures = world.Get<Painter>().HeldTextures();
+        const auto found = std::ranges::find(textures, glm::ivec2(64), &Painter::HeldTexture::Size);
+        return found == textures.end() ? std::optional<Painter::HeldTexture>() : *found;
+    };
+
+    overlay.AddRect(picture, {0, 0}, {64, 64}, White);
+    EXPECT_THAT(At(10, 10), Shows(Red));
+    EXPECT_THAT(At(11, 10), Shows(Blue));
+    ASSERT_TRUE(held());
+    EXPECT_FALSE(held()->HasMipmaps);
+    EXPECT_EQ(held()->Bytes, 64 * 64 * sizeof(Pixel));
+
+    overlay.Clear();
+    Slab({0, 0, 5}, 1, {.MainTexture = {.Target = picture}, .Lighting = Shading::Unlit});
+    for (const int x : {46, 48, 50, 53}) EXPECT_THAT(At(x, 50), Shows(Color{0.5f, 0, 0.5f})) << x;
+    EXPECT_TRUE(held()->HasMipmaps);
+    EXPECT_GT(held()->Bytes, 64 * 64 * sizeof(Pixel));
+}
+
 TEST_F(PainterTest, ABlurredPictureStaysOnceItsCameraMovesOn) {
     Slab({5, 0, 5}, 10, White);
     auto& blur = camera.GetNode().AddComponent<BlurEffect>();
@@ -216,11 +244,14 @@ TEST_F(PainterTest, TheOverlayClipsFadesAndOutlinesDistanceFields) {
     EXPECT_THAT(At(53, 80), Shows(White));
 }
 
-TEST(PictureMemoryTest, APictureFromABundleLetsGoOfItsPixelsOnceDrawnAndFindsThemThereForAnotherPainter) {
+TEST(PictureMemoryTest, APictureFromABundleKeepsNoPixelsAndFindsThemThereForEachPainter) {
     Texture source;
     source.Picture = TwoRows()->Picture;
     auto bundle = assets::Bundle::Parse("pictures", assets::Bundle::Pack({{{"texture", "rows"}, Encode(source)}}));
     const assets::Ref<Texture> rows = bundle->Get<Texture>("rows");
+    // A screen may hold a picture that it never shows.
+    EXPECT_TRUE(rows->Picture.Pixels.empty());
+    EXPECT_EQ(rows->Size(), glm::ivec2(1, 2));
     const std::shared_ptr<Texture> made = TwoRows();
     // The second is a new graphics context, as after the window is made again.
     for (int painter = 0; painter < 2; ++painter) {

@@ -107,7 +107,7 @@ std::optional<size_t> FlatPass::FindCover(const DrawList& list, glm::ivec2 scree
         for (; index < end; ++index) {
             if (!batch.Scissor && batch.Shader == DrawList::Mode::Picture &&
                 IsOpaqueOverAll(list.Quads()[index], screenSize) &&
-                (!batch.Picture || _resources.Bind(*batch.Picture).IsOpaque)) {
+                (!batch.Picture || _resources.Bind(*batch.Picture, false).IsOpaque)) {
                 cover = index;
             }
         }
@@ -129,7 +129,7 @@ void FlatPass::Paint(const DrawList& list, Target screen, std::optional<size_t> 
 
         DrawList::Clip clip = batch.Scissor.value_or(DrawList::Clip{{0, 0}, screen.Size});
         if (batch.Picture) {
-            const Resources::TextureCopy& texture = _resources.Bind(*batch.Picture);
+            const Resources::TextureCopy& texture = _resources.Bind(*batch.Picture, false);
             if (texture.UsedMin == texture.UsedMax) continue;
             if (texture.Frame && batch.QuadCount == 1) ClipToUsed(clip, list.Quads()[first], texture);
         }

@@ -1,5 +1,7 @@
 #include "engine/render/Painter.h"
 
+#include <malloc.h>
+
 #include <chrono>
 #include <map>
 #include <optional>
@@ -21,6 +23,7 @@ public:
 
     Target Screen() const { return {0, _world.Get<input::Device>().ScreenSize}; }
     size_t ResourceCount() const { return _resources.Count(); }
+    std::vector<HeldTexture> HeldTextures() const { return _resources.HeldTextures(); }
 
     void PaintFrame() {
         _resources.DropUnused();
@@ -159,7 +162,13 @@ private:
     std::map<std::shared_ptr<Life>, std::unique_ptr<Blurred>> _blurred;
 };
 
-Painter::Painter(World& world) : _passes(std::make_unique<Passes>(world)) {}
+Painter::Painter(World& world) : _passes(std::make_unique<Passes>(world)) {
+    // The driver keeps each picture in a block of its own, of up to many megabytes, which comes and goes with the
+    // screens. Without a fixed limit the allocator raises its own after the first such block is freed, and carves the
+    // next ones out of the heap, where a freed one leaves a hole that smaller blocks above it keep from going back.
+    constexpr int kOwnPagesFrom = 512 << 10;
+    mallopt(M_MMAP_THRESHOLD, kOwnPagesFrom);
+}
 
 Painter::~Painter() = default;
 
@@ -198,6 +207,10 @@ Image Painter::ShootCamera(const Camera& camera) {
 
 size_t Painter::ResourceCount() const {
     return _passes->ResourceCount();
+}
+
+std::vector<Painter::HeldTexture> Painter::HeldTextures() const {
+    return _passes->HeldTextures();
 }
 
 }  // namespace tarnwick::render

@@ -10,13 +10,11 @@ namespace {
 
 constexpr std::array<Attribute, 1> kHullAttribute{{{8, 3, GL_FLOAT, 0}}};
 
-void SetSampling(GLenum kind, const Texture& texture) {
+void SetSampling(GLenum kind, const Texture& texture, bool hasMipmaps) {
     const bool isLinear = texture.Filtering == Filter::Linear;
     const GLint magnify = isLinear ? GL_LINEAR : GL_NEAREST;
     // Blending two levels would double the cost of every distant pixel.
-    const GLint shrink = !texture.HasMipmaps ? magnify
-                         : isLinear          ? GL_LINEAR_MIPMAP_NEAREST
-                                             : GL_NEAREST_MIPMAP_NEAREST;
+    const GLint shrink = !hasMipmaps ? magnify : isLinear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
     const GLint wrap = texture.Wrapping == Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(kind, GL_TEXTURE_MAG_FILTER, magnify);
     glTexParameteri(kind, GL_TEXTURE_MIN_FILTER, shrink);
@@ -24,7 +22,7 @@ void SetSampling(GLenum kind, const Texture& texture) {
     glTexParameteri(kind, GL_TEXTURE_WRAP_T, wrap);
 }
 
-void UploadPixels(GLenum kind, const Texture& texture, const Image& picture) {
+void UploadPixels(GLenum kind, const Texture& texture, const Image& picture, bool hasMipmaps) {
     const glm::ivec2 size = texture.Size();
     const Pixel* pixels = picture.Pixels.empty() ? nullptr : picture.Pixels.data();
     if (kind == GL_TEXTURE_2D_ARRAY) {
@@ -32,7 +30,7 @@ void UploadPixels(GLenum kind, const Texture& texture, const Image& picture) {
     } else {
         glTexImage2D(kind, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     }
-    if (texture.HasMipmaps && pixels) glGenerateMipmap(kind);
+    if (hasMipmaps) glGenerateMipmap(kind);
 }
 
 /// The sum of the different normals that meet at each vertex: a box grows evenly, and its faces stay joined.
@@ -58,23 +56,44 @@ std::vector<Vector3> HullDirections(const Mesh& mesh) {
     return directions;
 }
 
+Painter::HeldTexture HeldTextureOf(const Texture& texture, bool hasMipmaps) {
+    Painter::HeldTexture held{texture.Name, texture.Size(), texture.Layers, hasMipmaps};
+    size_t pixels = 0;
+    for (glm::ivec2 level = held.Size;; level = glm::max(level / 2, 1)) {
+        pixels += static_cast<size_t>(level.x) * level.y * held.Layers;
+        if (!held.HasMipmaps || (level.x == 1 && level.y == 1)) break;
+    }
+    held.Bytes = pixels * sizeof(Pixel);
+    return held;
+}
+
 }  // namespace
 
-Resources::TextureCopy& Resources::Bind(const Texture& texture) {
+Resources::TextureCopy& Resources::Bind(const Texture& texture, bool mayShrink) {
     const GLenum kind = texture.Layers > 1 ? GL_TEXTURE_2D_ARRAY : GL_TEXTURE_2D;
     TextureCopy& copy = _textures[texture.GetLife()];
     copy.LastUsed = _now;
     glBindTexture(kind, copy.Name);
+    const bool needsMipmaps = texture.HasMipmaps && mayShrink;
     if (std::exchange(copy.Version, texture.Version()) != texture.Version()) {
-        SetSampling(kind, texture);
         const std::shared_ptr<const Image> picture = texture.Pixels();
-        UploadPixels(kind, texture, *picture);
         const std::vector<Pixel>& pixels = picture->Pixels;
+        copy.HasPixels = !pixels.empty();
+        copy.HasMipmaps = needsMipmaps && copy.HasPixels;
+        SetSampling(kind, texture, copy.HasMipmaps);
+        UploadPixels(kind, texture, *picture, copy.HasMipmaps);
         copy.IsOpaque = !pixels.empty() && std::ranges::all_of(pixels, [](Pixel pixel) { return pixel.A == 255; });
         copy.UsedMax = Vector2(pixels.empty() ? 0 : 1);
         // The driver has its own copy now.
         copy.CanComeBack = texture.CanLetGoOfPixels();
+        copy.Held = HeldTextureOf(texture, copy.HasMipmaps);
         texture.LetGoOfPixels();
+    } else if (needsMipmaps && !copy.HasMipmaps && copy.HasPixels) {
+        // First drawn where it does not shrink, and now where it does: the levels are made from the driver's copy.
+        copy.HasMipmaps = true;
+        SetSampling(kind, texture, true);
+        glGenerateMipmap(kind);
+        copy.Held = HeldTextureOf(texture, true);
     }
     return copy;
 }
@@ -109,6 +128,12 @@ void Resources::Bind(const Mesh& mesh, bool withHull) {
         Upload<Vector3>(GL_ARRAY_BUFFER, copy.Hull.emplace(), HullDirections(mesh));
         SetAttributes(kHullAttribute, sizeof(Vector3));
     }
+}
+
+std::vector<Painter::HeldTexture> Resources::HeldTextures() const {
+    std::vector<Painter::HeldTexture> held;
+    for (const auto& [life, copy] : _textures) held.push_back(copy.Held);
+    return held;
 }
 
 void Resources::DropUnused() {

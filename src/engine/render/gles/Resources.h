@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/render/Mesh.h"
+#include "engine/render/Painter.h"
 #include "engine/render/gles/Gl.h"
 
 namespace tarnwick::render::gles {
@@ -35,13 +36,19 @@ public:
         // For a render texture.
         std::optional<Framebuffer> Frame;
         std::optional<Renderbuffer> Depth;
+        bool HasPixels = false;
+        /// Made only once it is drawn where it may be smaller than its pixels.
+        bool HasMipmaps = false;
         /// Its pixels come back from its bundle, so the copy may go while it is not drawn.
         bool CanComeBack = false;
         std::chrono::steady_clock::time_point LastUsed;
+        /// What it is, for a count of the memory held.
+        Painter::HeldTexture Held;
     };
 
-    /// Also binds it to the active texture unit.
-    TextureCopy& Bind(const Texture& texture);
+    /// Also binds it to the active texture unit. `mayShrink` is false where it is drawn at about its own size or
+    /// larger, as the interface draws: a texture that has mipmaps gets them only once it is drawn where it shrinks.
+    TextureCopy& Bind(const Texture& texture, bool mayShrink = true);
     Target TargetOf(const RenderTexture& texture);
     /// With `withHull`, attribute 8 is the direction in which each vertex moves to make the mesh thicker.
     void Bind(const Mesh& mesh, bool withHull = false);
@@ -50,6 +57,7 @@ public:
     /// is hidden, and of the scene that is not shown behind a battle. They come back when they are drawn again.
     void DropUnused();
     size_t Count() const { return _textures.size() + _meshes.size(); }
+    std::vector<Painter::HeldTexture> HeldTextures() const;
 
 private:
     struct MeshCopy {
