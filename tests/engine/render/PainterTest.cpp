@@ -195,13 +195,13 @@ TEST_F(PainterTest, APictureGetsItsMipmapsOnlyOnceTheSceneShrinksIt) {
     EXPECT_THAT(At(11, 10), Shows(Blue));
     ASSERT_TRUE(held());
     EXPECT_FALSE(held()->HasMipmaps);
-    EXPECT_EQ(held()->Bytes, 64 * 64 * sizeof(Pixel));
+    EXPECT_EQ(held()->Bytes, std::size_t{64} * 64 * sizeof(Pixel));
 
     overlay.Clear();
     Slab({0, 0, 5}, 1, {.MainTexture = {.Target = picture}, .Lighting = Shading::Unlit});
     for (const int x : {46, 48, 50, 53}) EXPECT_THAT(At(x, 50), Shows(Color{0.5f, 0, 0.5f})) << x;
     EXPECT_TRUE(held()->HasMipmaps);
-    EXPECT_GT(held()->Bytes, 64 * 64 * sizeof(Pixel));
+    EXPECT_GT(held()->Bytes, std::size_t{64} * 64 * sizeof(Pixel));
 }
 
 TEST_F(PainterTest, ABlurredPictureStaysOnceItsCameraMovesOn) {

@@ -132,6 +132,7 @@ void Resources::Bind(const Mesh& mesh, bool withHull) {
 
 std::vector<Painter::HeldTexture> Resources::HeldTextures() const {
     std::vector<Painter::HeldTexture> held;
+    held.reserve(_textures.size());
     for (const auto& [life, copy] : _textures) held.push_back(copy.Held);
     return held;
 }
