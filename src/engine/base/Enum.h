@@ -34,12 +34,13 @@ private:
 #define TARNWICK_ENUM(Type, ...) TARNWICK_ENUM_AS(inline, Type, __VA_ARGS__)
 /// The same inside a class.
 #define TARNWICK_MEMBER_ENUM(Type, ...) TARNWICK_ENUM_AS(friend, Type, __VA_ARGS__)
-#define TARNWICK_ENUM_AS(linkage, Type, ...)                              \
-    enum class Type : int { __VA_ARGS__ };                                \
-    [[maybe_unused]] linkage const ::tarnwick::EnumTable& TableOf(Type) { \
-        static const ::tarnwick::EnumTable table(#Type, #__VA_ARGS__);    \
-        return table;                                                     \
-    }                                                                     \
+/// The table is never destroyed: the destructor of another static may still name the members at exit.
+#define TARNWICK_ENUM_AS(linkage, Type, ...)                                             \
+    enum class Type : int { __VA_ARGS__ };                                               \
+    [[maybe_unused]] linkage const ::tarnwick::EnumTable& TableOf(Type) {                \
+        static const auto* const table = new ::tarnwick::EnumTable(#Type, #__VA_ARGS__); \
+        return *table;                                                                   \
+    }                                                                                    \
     static_assert(true)
 
 template <class E>
