@@ -89,7 +89,10 @@ TEST_F(RouletteTest, ASpinLandsOnTheWonPrizeCreditsItAtOnceAndTheClaimShowsIt) {
     const double started = GameRun::Root().GetClock().Time();
     run->Tap(roulette->Controls.BtnBottom.GetNode());
     EXPECT_EQ(roulette->state, RouletteScreen::Spinning);
-    EXPECT_EQ(Player().ChestKeys, keys - 1);
+    // A quick host may have answered within the tap's frames, and its prize may be a key.
+    const auto& early = roulette->rouletteItem;
+    const int wonKeys = early && early->Type == RouletteItemType::ChestKey ? early->IntValue : 0;
+    EXPECT_EQ(Player().ChestKeys, keys - 1 + wonKeys);
     EXPECT_TRUE(roulette->Controls.Blocker->GetNode().IsActive());
     // The back key cannot close a spinning roulette, nor does the blocker let the close button be pressed.
     PressBack();
