@@ -1,6 +1,7 @@
 #include "game/menus/ClansMyPage.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "engine/scene/FieldTable.h"
@@ -273,18 +274,37 @@ Routine ClansMyPage::loadRequests() {
     if (load != _requestsLoads) co_return;
     _loadingRequests = false;
     Node& holder = Controls.JoinRequestsHolder->GetNode();
-    MyExtensions::DestroyAllChildren(holder);
-    if (!reply || !reply->is_array()) co_return;
+    if (!reply || !reply->is_array()) {
+        MyExtensions::DestroyAllChildren(holder);
+        co_return;
+    }
+    // A request that is still listed keeps its row, picture and all, so that a tap under way on it is not lost.
+    std::map<std::string, Handle<ClansInviteItem>, std::less<>> shown;
+    for (Node* child : holder.Children()) {
+        const Handle<ClansInviteItem> row = child->GetComponent<ClansInviteItem>();
+        if (row && !child->IsBeingDestroyed() && shown.emplace(row->relationId, row).second) continue;
+        child->Destroy();
+    }
     std::vector<Handle<ImageLoader>> loaders;
+    int place = 0;
     for (const nlohmann::json& entry : *reply) {
         if (!entry.is_object()) continue;
-        auto& row = GetWorld().Instantiate(Screen->InviteItemPrefab, &holder).Require<ClansInviteItem>();
+        const auto relation = Member<std::string>(entry, "RelationId", "");
+        const auto kept = shown.extract(relation);
+        const bool isNew = kept.empty();
+        ClansInviteItem& row =
+            isNew ? GetWorld().Instantiate(Screen->InviteItemPrefab, &holder).Require<ClansInviteItem>()
+                  : *kept.mapped();
         row.Init(Member<int>(entry, "Level", 0), Member<std::string>(entry, "Name", ""),
-                 Member<std::string>(entry, "Id", ""), Member<std::string>(entry, "RelationId", ""), *Screen);
-        loaders.push_back(
-            ImageLoader::AddTo(row.GetNode(), *row.Controls.Pic, Member<std::string>(entry, "ActiveSkin", "")));
+                 Member<std::string>(entry, "Id", ""), relation, *Screen);
+        row.GetNode().SetSiblingIndex(place++);
+        if (isNew) {
+            loaders.push_back(
+                ImageLoader::AddTo(row.GetNode(), *row.Controls.Pic, Member<std::string>(entry, "ActiveSkin", "")));
+        }
     }
-    Controls.JoinLabel.SetActive(!reply->empty());
+    for (const auto& [relation, row] : shown) row->GetNode().Destroy();
+    Controls.JoinLabel.SetActive(place > 0);
     co_await ImageLoader::LoadInTurn(std::move(loaders), true);
 }
 

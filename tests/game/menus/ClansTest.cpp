@@ -385,14 +385,14 @@ TEST_F(OwnClanTest, AKickWithoutAReplyShowsTheClanAsTheHostHoldsIt) {
 
 TEST_F(OwnClanTest, AcceptDeclineAndKickWithTheHost) {
     ASSERT_NO_FATAL_FAILURE(OpenMine());
-    const auto stale = RequestRows().at(1);
+    const int loads = Mine().RequestsLoads();
     Tap(RequestRows()[0]->Controls.AcceptButton.GetNode());
     ASSERT_TRUE(Settle());
-    // The page reloads its requests after the accept; a decline tapped on the old row could be undone by a list
-    // fetched before it, so the decline waits for the new row and for it to have seen that the screen is free.
+    // The page reloads its requests after the accept; the decline waits for that and for the row to have seen that
+    // the screen is free.
     ASSERT_TRUE(RunUntil([&] {
-        return !stale && RequestRows().size() == 1 && !Clans->IsBusy &&
-               RequestRows()[0]->Controls.DeclineButton->IsInteractable();
+        return Mine().RequestsLoads() > loads && !Mine().IsLoadingRequests() && RequestRows().size() == 1 &&
+               !Clans->IsBusy && RequestRows()[0]->Controls.DeclineButton->IsInteractable();
     }));
     Tap(RequestRows()[0]->Controls.DeclineButton.GetNode());
     ASSERT_TRUE(RunUntil([&] { return RequestRows().empty() && !Clans->IsBusy; }));
@@ -432,6 +432,23 @@ TEST_F(OwnClanTest, ADeclineDuringTheReloadAfterAnAcceptStaysDeclined) {
     World.RunFrames(2);
     EXPECT_TRUE(RequestRows().empty());
     EXPECT_EQ(MembersOnHost(), 4u);
+}
+
+// A reload of the requests keeps the rows of those still listed, so a finger already down on one still declines.
+TEST_F(OwnClanTest, ATapThatStraddlesAReloadOfTheRequestsStillDeclines) {
+    ASSERT_NO_FATAL_FAILURE(OpenMine());
+    const Handle<ClansInviteItem> first = RequestRows().at(0);
+    Hover(first->Controls.DeclineButton.GetNode());
+    auto& input = World.Get<input::Input>();
+    input.Feed(input::ButtonEvent{input::MouseButton::Left, true});
+    World.RunFrames();
+    Mine().UpdateState();
+    ASSERT_TRUE(RunUntil([&] { return !Mine().IsLoadingRequests(); }));
+    EXPECT_TRUE(first);
+    input.Feed(input::ButtonEvent{input::MouseButton::Left, false});
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Me.Get("clan/get_requests").size(), 1u);
+    EXPECT_EQ(RequestRows().size(), 1u);
 }
 
 TEST_F(OwnClanTest, AnAcceptIntoAFullClanShowsItsPopupAndKeepsTheRow) {
