@@ -33,7 +33,8 @@ Json Point(Vector3 point) {
 }  // namespace
 
 /// walk X Y Z [X Y Z]...: walks the local avatar through the points by holding W and turning its view level towards
-/// the next one, as a player would. Fails, naming where the avatar stands, when it has not arrived within a minute.
+/// the next one, as a player would. Fails, naming where the avatar stands, when it has not arrived within a minute, and
+/// at once when it dies on the way.
 DRIVER_COMMAND(walk) {
     std::vector<Vector3> points;
     for (std::string rest = arguments.Rest(); !rest.empty(); rest = arguments.Rest()) {
@@ -45,8 +46,13 @@ DRIVER_COMMAND(walk) {
     PlayerController& avatar = LocalAvatar();
     const Handle<PlayerController> walker(avatar);
     size_t next = 0;
+    // A shot may land after the walk has begun: a dead avatar goes nowhere until it comes back.
+    bool wasAlive = false, died = false;
     const auto reached = [&] {
         if (!walker) return true;
+        wasAlive = wasAlive || walker->IsActive;
+        died = wasAlive && !walker->IsActive;
+        if (died) return true;
         const Vector3 feet = walker->GetNode().Position();
         while (next < points.size()) {
             const Vector3 towards = points[next] - feet;
@@ -63,6 +69,7 @@ DRIVER_COMMAND(walk) {
     const bool arrived = driver.RunUntil(reached, kWalkSeconds);
     driver.Send(input::KeyEvent{input::Key::W, false});
     if (!walker) throw Error("The avatar has gone");
+    if (died) throw Error("The avatar died on the way");
     const Vector3 feet = walker->GetNode().Position();
     if (!arrived) {
         throw Error("The avatar stands at {:.2f} {:.2f} {:.2f}, short of waypoint {}", feet.x, feet.y, feet.z,
