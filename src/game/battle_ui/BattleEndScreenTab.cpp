@@ -16,43 +16,43 @@
 namespace tarnwick {
 
 BattleBottomButtons::BattleBottomButtons(ControlsRecord* record, bool isUnderEnd)
-    : Lobby(record, isUnderEnd ? "for end/bottom/lobby" : "bottom/lobby"),
-      Map(record, isUnderEnd ? "for end/bottom/map" : "bottom/map"),
-      Arsenal(record, isUnderEnd ? "for end/bottom/arsenal" : "bottom/arsenal"),
-      Battle(record, isUnderEnd ? "for end/bottom/battle" : "bottom/battle"),
-      LobbyLabel(record, isUnderEnd ? "for end/bottom/lobby/title" : "bottom/lobby/title"),
-      MapLabel(record, isUnderEnd ? "for end/bottom/map/title" : "bottom/map/title"),
-      ArsenalLabel(record, isUnderEnd ? "for end/bottom/arsenal/title" : "bottom/arsenal/title"),
-      BattleLabel(record, isUnderEnd ? "for end/bottom/battle/title" : "bottom/battle/title") {}
+    : BottomLobbyButton(record, isUnderEnd ? "for end/bottom/lobby" : "bottom/lobby"),
+      BottomMapButton(record, isUnderEnd ? "for end/bottom/map" : "bottom/map"),
+      BottomArsenalButton(record, isUnderEnd ? "for end/bottom/arsenal" : "bottom/arsenal"),
+      BottomBattleButton(record, isUnderEnd ? "for end/bottom/battle" : "bottom/battle"),
+      BottomLobbyLabel(record, isUnderEnd ? "for end/bottom/lobby/title" : "bottom/lobby/title"),
+      BottomMapLabel(record, isUnderEnd ? "for end/bottom/map/title" : "bottom/map/title"),
+      BottomArsenalLabel(record, isUnderEnd ? "for end/bottom/arsenal/title" : "bottom/arsenal/title"),
+      BottomBattleLabel(record, isUnderEnd ? "for end/bottom/battle/title" : "bottom/battle/title") {}
 
 void BattleBottomButtons::Wire(Component& owner, const std::function<void(const std::function<void()>&)>& guard) const {
     const auto screens = [] { return GameController::Instance().ScreenManager; };
     const auto on = [&owner, guard](widgets::Button& button, const std::function<void()>& action) {
         button.OnClick.Add(owner, [guard, action] { guard(action); });
     };
-    on(*Battle, [] {
+    on(*BottomBattleButton, [] {
         if (const auto battle = BattleView::Current; battle && battle->EnterBattle) battle->EnterBattle();
     });
-    on(*Lobby, [] {
+    on(*BottomLobbyButton, [] {
         if (const auto battle = BattleView::Current; battle && battle->ExitBattle) battle->ExitBattle();
     });
-    on(*Arsenal, [screens] {
+    on(*BottomArsenalButton, [screens] {
         if (const auto manager = screens(); manager && manager->Screens.Arsenal) manager->Screens.Arsenal->Show();
     });
-    on(*Map, [screens] {
+    on(*BottomMapButton, [screens] {
         if (const auto manager = screens(); manager && manager->Screens.MapChooser) manager->Screens.MapChooser->Show();
     });
 }
 
 void BattleBottomButtons::SetLabels() const {
-    ArsenalLabel->SetText(Locale::arsenal());
-    BattleLabel->SetText(Locale::battle());
-    LobbyLabel->SetText(Locale::leave_battle());
-    MapLabel->SetText(Locale::change_map());
+    BottomArsenalLabel->SetText(Locale::arsenal());
+    BottomBattleLabel->SetText(Locale::battle());
+    BottomLobbyLabel->SetText(Locale::leave_battle());
+    BottomMapLabel->SetText(Locale::change_map());
 }
 
 void BattleBottomButtons::ShowMenuButtons(bool isShown) const {
-    for (const auto* button : {&Battle, &Map, &Arsenal}) button->SetActive(isShown);
+    for (const auto* button : {&BottomBattleButton, &BottomMapButton, &BottomArsenalButton}) button->SetActive(isShown);
 }
 
 BattleEndControls::BattleEndControls(ControlsRecord* record)
@@ -60,37 +60,37 @@ BattleEndControls::BattleEndControls(ControlsRecord* record)
       DailyHolder(record, "for end/daily holder"),
       Rewards(record, "for end/reward"),
       Medals(record, "for end/reward/medals"),
-      RewardLabel(record, "for end/reward/reward label"),
-      ExpValue(record, "for end/reward/exp/holder/value"),
-      CoinsValue(record, "for end/reward/coins/holder/value"),
-      CrystallsValue(record, "for end/reward/crystalls/holder/value"),
-      KeysValue(record, "for end/reward/keys/holder/value"),
-      LeagueValue(record, "for end/reward/league/holder/value"),
-      MedalsValue(record, "for end/reward/medals/holder/value"),
-      ExpLabel(record, "for end/reward/exp/holder/label"),
-      CoinsLabel(record, "for end/reward/coins/holder/label"),
-      CrystallsLabel(record, "for end/reward/crystalls/holder/label"),
-      KeysLabel(record, "for end/reward/keys/holder/label"),
-      LeagueLabel(record, "for end/reward/league/holder/label"),
-      MedalsLabel(record, "for end/reward/medals/holder/label"),
+      BottomRewardLabel(record, "for end/reward/reward label"),
+      ExpValueText(record, "for end/reward/exp/holder/value"),
+      CoinsValueText(record, "for end/reward/coins/holder/value"),
+      CrystallsValueText(record, "for end/reward/crystalls/holder/value"),
+      KeysValueText(record, "for end/reward/keys/holder/value"),
+      LeagueValueText(record, "for end/reward/league/holder/value"),
+      MedalsValueText(record, "for end/reward/medals/holder/value"),
+      ExpLabelText(record, "for end/reward/exp/holder/label"),
+      CoinsLabelText(record, "for end/reward/coins/holder/label"),
+      CrystallsLabelText(record, "for end/reward/crystalls/holder/label"),
+      KeysLabelText(record, "for end/reward/keys/holder/label"),
+      LeagueLabelText(record, "for end/reward/league/holder/label"),
+      MedalsLabelText(record, "for end/reward/medals/holder/label"),
       Buttons(record, true) {}
 
 void BattleEndControls::SetLabels() const {
     Buttons.SetLabels();
-    RewardLabel->SetText(Locale::reward() + ":");
-    CoinsLabel->SetText(Locale::coins());
-    CrystallsLabel->SetText(Locale::crystalls());
-    ExpLabel->SetText(Locale::experience());
-    KeysLabel->SetText(Locale::keys());
-    LeagueLabel->SetText(Locale::league_points());
-    MedalsLabel->SetText(Locale::medals());
+    BottomRewardLabel->SetText(Locale::reward() + ":");
+    CoinsLabelText->SetText(Locale::coins());
+    CrystallsLabelText->SetText(Locale::crystalls());
+    ExpLabelText->SetText(Locale::experience());
+    KeysLabelText->SetText(Locale::keys());
+    LeagueLabelText->SetText(Locale::league_points());
+    MedalsLabelText->SetText(Locale::medals());
 }
 
 void BattleEndControls::SetRewards(const BattleResult& result) const {
-    ExpValue->Value = result.ExpChange;
-    CoinsValue->Value = result.BattleMoneyReward;
+    ExpValueText->Value = result.ExpChange;
+    CoinsValueText->Value = result.BattleMoneyReward;
     Medals.SetActive(result.MedalsChange > 0);
-    MedalsValue->Value = result.MedalsChange;
+    MedalsValueText->Value = result.MedalsChange;
 }
 
 void BattleEndScreenTab::Describe(FieldTable& fields) {

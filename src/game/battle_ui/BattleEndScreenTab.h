@@ -19,8 +19,8 @@ struct BattleBottomButtons {
     /// Under "for end/bottom" on an end display, else under "bottom".
     BattleBottomButtons(ControlsRecord* record, bool isUnderEnd);
 
-    Control<widgets::Button> Lobby, Map, Arsenal, Battle;
-    Control<widgets::Text> LobbyLabel, MapLabel, ArsenalLabel, BattleLabel;
+    Control<widgets::Button> BottomLobbyButton, BottomMapButton, BottomArsenalButton, BottomBattleButton;
+    Control<widgets::Text> BottomLobbyLabel, BottomMapLabel, BottomArsenalLabel, BottomBattleLabel;
 
     /// `guard` runs each action, or refuses it.
     void Wire(Component& owner, const std::function<void(const std::function<void()>&)>& guard) const;
@@ -34,9 +34,11 @@ struct BattleEndControls {
     explicit BattleEndControls(ControlsRecord* record);
 
     Control<Node> ForEnd, DailyHolder, Rewards, Medals;
-    Control<widgets::Text> RewardLabel;
-    Control<TextNumberEffect> ExpValue, CoinsValue, CrystallsValue, KeysValue, LeagueValue, MedalsValue;
-    Control<widgets::Text> ExpLabel, CoinsLabel, CrystallsLabel, KeysLabel, LeagueLabel, MedalsLabel;
+    Control<widgets::Text> BottomRewardLabel;
+    Control<TextNumberEffect> ExpValueText, CoinsValueText, CrystallsValueText, KeysValueText, LeagueValueText,
+        MedalsValueText;
+    Control<widgets::Text> ExpLabelText, CoinsLabelText, CrystallsLabelText, KeysLabelText, LeagueLabelText,
+        MedalsLabelText;
     BattleBottomButtons Buttons;
 
     /// The rewards' and the buttons' labels.

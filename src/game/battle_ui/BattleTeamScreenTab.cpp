@@ -49,11 +49,11 @@ int BattleTeamScreenTab::Outcome() const {
     const auto battle = BattleView::Current;
     const BattleViewPlayer* local = battle ? battle->Local() : nullptr;
     if (!local) return 0;
-    const BattleViewTeam* own = battle->TeamGet(local->TeamId);
-    const BattleViewTeam& other = battle->OtherTeam(local->TeamId);
-    if (!own) return -1;
-    return VictoryOver(battle->ModeInfo.Mode, own->TotalScores, other.TotalScores, own->VictoryPoints,
-                       other.VictoryPoints);
+    const BattleViewTeam* ownTeam = battle->TeamGet(local->TeamId);
+    const BattleViewTeam& otherTeam = battle->OtherTeam(local->TeamId);
+    if (!ownTeam) return -1;
+    return VictoryOver(battle->ModeInfo.Mode, ownTeam->TotalScores, otherTeam.TotalScores, ownTeam->VictoryPoints,
+                       otherTeam.VictoryPoints);
 }
 
 void BattleTeamScreenTab::Show() {

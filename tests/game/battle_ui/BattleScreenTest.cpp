@@ -375,12 +375,12 @@ TEST_F(BattleScreenTest, ALevelUpShowsOverTheEndAndHoldsItsButtonsUntilItCloses)
     EXPECT_EQ(levelup.Controls.RewardHolder->ChildCount(), 1) << "coins only";
     EXPECT_FALSE(levelup.Controls.ItemsScroll.GetNode().IsActive());
 
-    Screen->Controls.TeamTab->Controls.End.Buttons.Battle->OnClick();
+    Screen->Controls.TeamTab->Controls.End.Buttons.BottomBattleButton->OnClick();
     EXPECT_EQ(entries, 0) << "blocked while the level-up shows";
     levelup.Controls.OkButton->OnClick();
     World.RunFrames(2);
     EXPECT_FALSE(Screen->DisableDueToPopup);
-    Screen->Controls.TeamTab->Controls.End.Buttons.Battle->OnClick();
+    Screen->Controls.TeamTab->Controls.End.Buttons.BottomBattleButton->OnClick();
     EXPECT_EQ(entries, 1);
 }
 
