@@ -36,7 +36,10 @@ bool BattleController::CheckRoundEnd() {
     if (_roomState == RoomState::RoundActive && _endedRoundStart == RoomStart()) return false;
     _endedRoundStart = RoomStart();
     SetState(PlayerNetworkState::RoundEndWaiting);
-    if (IsMaster()) {
+    if (_closedRoundStart == _endedRoundStart) {
+        // The master's close came a moment before this client's own end: there is nothing to wait for, nor to close.
+        EndRound();
+    } else if (IsMaster()) {
         if (!_isClosingRound) StartRoutine(sendEndRoundAsync());
     } else {
         StartRoutine(endRoundWait());

@@ -142,6 +142,26 @@ TEST_F(RoundEndRoomTest, ANewMasterLeavesARoundClosedThatItsPredecessorClosed) {
     static_cast<void>(World.TakeErrors());
 }
 
+TEST_F(RoundEndRoomTest, AMastersCloseThatComesBeforeTheOwnEndOfTheRoundEndsItOnceAndAtOnce) {
+    // The master's close reaches this client a moment before its own clock runs out, and the master leaves.
+    const double start = Network.Time() - Battle->RoundLenght + 3;
+    ASSERT_TRUE(First->SetRoomProperties({{"state", static_cast<int>(RoomState::RoundActive)}, {"start", start}}));
+    ASSERT_TRUE(PumpUntil([&] {
+        Battle->ReadRoomState();
+        return Battle->GetRoomState() == RoomState::RoundActive && Battle->RoomStart() == start;
+    }));
+    Battle->SetState(PlayerNetworkState::Entered);
+    First->Call(BattleController::kViewId, "EndRoundRpc", net::Target::All, {});
+    ASSERT_NO_FATAL_FAILURE(Leave(*First));
+    ASSERT_TRUE(Battle->IsMaster());
+
+    ASSERT_TRUE(PumpUntil([&] { return Battle->State() == PlayerNetworkState::WaitingForReward; }));
+    EXPECT_LT(Network.Time() - (start + Battle->RoundLenght), 3) << "it waited for a close that had come";
+    PumpFor(1);
+    EXPECT_EQ(Closes(*Fourth, 2), 0);
+    static_cast<void>(World.TakeErrors());
+}
+
 TEST_F(RoundEndRoomTest, OnlyANewMasterCarriesOnTheStartOfARound) {
     // The old master leaves while it starts a round: its follower starts it.
     First->SetRoomProperties({{"state", static_cast<int>(RoomState::StartingRound)}});
