@@ -162,6 +162,26 @@ TEST_F(RoundEndRoomTest, AMastersCloseThatComesBeforeTheOwnEndOfTheRoundEndsItOn
     static_cast<void>(World.TakeErrors());
 }
 
+TEST_F(RoundEndRoomTest, ALeaverLeavesItsTeamOnlyWhatItHadInTheRound) {
+    BattleController::ModeInfo.Mode = BattleMode::Team;
+    Battle->Teams.Init(BattleController::ModeInfo);
+    // Actor 3 sits this round out on the last one's record; actor 4 plays it.
+    for (const auto [actor, kills] : {std::pair{3, 3}, std::pair{4, 2}}) {
+        Battle->PlayerModels[actor]->TeamId = 2;
+        Battle->PlayerModels[actor]->Kills = kills;
+    }
+    Battle->CountInRound(4);
+    BattleTeamModel& team = *Battle->Teams.TeamGet(2);
+    EXPECT_EQ(team.VictoryPoints(), 2);
+
+    ASSERT_NO_FATAL_FAILURE(Leave(*Third));
+    EXPECT_EQ(std::pair(team.Left, team.SavedKills), std::pair(0, 0));
+    ASSERT_NO_FATAL_FAILURE(Leave(*Fourth));
+    EXPECT_EQ(std::pair(team.Left, team.SavedKills), std::pair(1, 2));
+    EXPECT_EQ(team.VictoryPoints(), 2);
+    static_cast<void>(World.TakeErrors());
+}
+
 TEST_F(RoundEndRoomTest, OnlyANewMasterCarriesOnTheStartOfARound) {
     // The old master leaves while it starts a round: its follower starts it.
     First->SetRoomProperties({{"state", static_cast<int>(RoomState::StartingRound)}});
