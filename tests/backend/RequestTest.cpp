@@ -122,6 +122,20 @@ TEST_F(RequestTest, EachAttemptAtAChangeCarriesOneIdThroughItsResends) {
     EXPECT_EQ(ids[1], ids[0]) << "a re-send is the same request";
     EXPECT_THAT((std::set{ids[0], ids[2], ids[3], ids[5]}), testing::SizeIs(4)) << "each attempt is a new request";
     EXPECT_EQ(ids[4], "") << "a read is safe to send twice as it is";
+    EXPECT_EQ(FailedChanges, 0);
+}
+
+TEST_F(RequestTest, AChangeThatFailsLeavesTheAccountToBeReadAgain) {
+    Server.Prepare(Refused);
+    EXPECT_THAT(Attempt(Api.DailyChange(2, [](bool) { FAIL(); })), HasSubstr("Not enough coins"));
+    EXPECT_EQ(FailedChanges, 1);
+    EXPECT_FALSE(Ask(Api, &Client::ClanLeave));
+    EXPECT_EQ(FailedChanges, 2) << "no reply";
+    Server.Prepare(Refused);
+    Attempt(Api.UserGet([](const User&) { FAIL(); }));
+    Server.Prepare(Refused);
+    Attempt(Api.ClanGetDetail("1", [](const nlohmann::json&) { FAIL(); }));
+    EXPECT_EQ(FailedChanges, 2) << "a read changed nothing";
 }
 
 TEST_F(RequestTest, WithoutAReplyEachKindOfEndpointEndsInItsOwnWay) {

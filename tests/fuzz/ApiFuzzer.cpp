@@ -87,8 +87,8 @@ private:
 }  // namespace
 
 /// A line is one request: a digit that chooses the player, the address, and for a POST a blank and the payload ("!"
-/// for the digit leaves it without its envelope). The digits 2 and 3 choose as 0 and 1 do, and mark the request with the
-/// one request id that every marked request shares. $a and $b are the players' ids, and $roomId, $ClanId and
+/// for the digit leaves it without its envelope). The digits 2 and 3 choose as 0 and 1 do, and mark the request with
+/// the one request id that every marked request shares. $a and $b are the players' ids, and $roomId, $ClanId and
 /// $RelationId what the replies last named so.
 void Fuzz(std::string_view input) {
     static const Content content;

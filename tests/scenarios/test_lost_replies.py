@@ -80,24 +80,36 @@ class Player(Client):
     def __init__(self, relay, folder):
         super().__init__("phone", ["--server", f"127.0.0.1:{relay.port}", "--data", str(folder / "profiles"),
                                    "--input", "touch"], scene=None)
+        self._relay = relay
 
     def tap(self, path, appears_within=20):
         self.run(f"until {path} {appears_within}")
         return self.run(f"tap {path}")
 
-    def tap_until(self, path, appears, attempts=10):
-        """Taps until something appears: a button that the screen makes usable, or uncovers, only after a while."""
+    def tap_until(self, path, appears, attempts=30):
+        """Taps until something appears, or `appears()` holds: a button that the screen makes usable, or uncovers,
+        only after a while."""
         for _ in range(attempts):
             self.run(f"until {path} 20")
             self.send(f"tap {path}")
             if self.answer(may_fail=True) is None:
                 self.run("wait 0.5")
                 continue
+            if callable(appears):
+                self.run("wait 1")
+                if appears():
+                    return
+                continue
             try:
                 return self.run(f"until {appears} 1")
             except AssertionError:
                 pass
-        raise AssertionError(f"tapping {path} never brought {appears}")
+        state = self.state()
+        raise AssertionError(f"tapping {path} never brought {appears}: {state.get('screen')}, {state.get('popup')}, "
+                             f"{state.get('errors')}; shown: {self.visible()}\n{self.log_tail()}")
+
+    def visible(self):
+        return " ".join(n["path"] for n in self.run("ui")["nodes"] if "Roulette" in n["path"] or "Popup" in n["path"])
 
     def texts(self, under):
         return [n["text"] for n in self.run("ui")["nodes"] if under in n["path"] and n.get("text")]
@@ -127,8 +139,10 @@ class Player(Client):
         self.run(f"tap_card {PACK} button buy")
 
     def spin(self):
+        """Starts the chest's strip; it has spun once the host has heard of it."""
+        spins = len(self._relay.sent("items/roulette_spin"))
         self.tap("Lobby/top right/chest")
-        self.tap_until("Roulette/btn bottom", "Roulette/blocker")
+        self.tap_until("Roulette/btn bottom", lambda: len(self._relay.sent("items/roulette_spin")) > spins)
 
     def swap_quest(self):
         """Swaps an active quest for a spare one, and returns the ids of both."""

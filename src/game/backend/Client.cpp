@@ -67,7 +67,7 @@ Routine Client::DoGet(std::string endpoint, std::string paramString, OnResponse 
         co_await Seconds{options.WaitInterval};
     }
     if (!text.empty() && !isQuiet && IsLogging()) Log::Info("GET Response:  {}", MaskReply(text));
-    Deliver(text, callback, options, /*isPost=*/false);
+    Deliver(endpoint, text, callback, options, /*isPost=*/false);
 }
 
 Routine Client::DoPost(std::string endpoint, std::shared_ptr<ServerRequest> bReq, bool encrypt, OnResponse callback,
@@ -79,20 +79,28 @@ Routine Client::DoPost(std::string endpoint, std::shared_ptr<ServerRequest> bReq
     co_await request;
     const std::string text = request.Text();
     if (IsLogging()) Log::Info("Post Response:  {}", MaskReply(text));
-    Deliver(text, callback, options, /*isPost=*/true);
+    Deliver(endpoint, text, callback, options, /*isPost=*/true);
 }
 
-void Client::Deliver(const std::string& text, const OnResponse& callback, const RequestOptions& options, bool isPost) {
+void Client::Deliver(std::string_view endpoint, const std::string& text, const OnResponse& callback,
+                     const RequestOptions& options, bool isPost) {
+    const auto changeFailed = [&] {
+        if (_hooks.OnChangeFailed && RequestIds::IsChange(endpoint)) _hooks.OnChangeFailed();
+    };
     if (text.empty()) {
         const auto& react = isPost || options.FailedAsLost ? _hooks.OnConnectionLost : _hooks.OnNoConnection;
         if (react) react();
+        changeFailed();
         if (callback) callback(ServerResponse::Empty());
         return;
     }
     if (!callback) return;
     try {
         auto response = FromJson<ServerResponse>(text);
-        if (!response.IsOK()) throw Error(response.Error);
+        if (!response.IsOK()) {
+            changeFailed();
+            throw Error(response.Error);
+        }
         if (options.DecryptReponse && !response.Data.empty())
             response.Data = StringCipher::Decrypt(response.Data, ServerResponse::Phrase);
         callback(response);
