@@ -29,11 +29,12 @@ bool IsWellFormedId(std::string_view id) {
 /// What makes a request the same request: its endpoint, its values and its payload. The session is not part of it, so
 /// that a copy sent after a new sign-in is the same request.
 std::string FingerprintOf(const Endpoint& endpoint, const Call& call) {
-    std::string text(endpoint.Path);
+    // Each part with its length, so that no bytes of a value can pass for another part. They are any bytes at all.
+    std::string text = fmt::format("{}:{}", endpoint.Path.size(), endpoint.Path);
     for (const auto& [name, value] : call.Url.Query()) {
-        if (name != "token") text += fmt::format("&{}={}", name, nlohmann::json(value).dump());
+        if (name != "token") text += fmt::format("&{}:{}={}:{}", name.size(), name, value.size(), value);
     }
-    return HashOfSecret(text + "\n" + call.Payload);
+    return HashOfSecret(fmt::format("{}\n{}:{}", text, call.Payload.size(), call.Payload));
 }
 
 }  // namespace
