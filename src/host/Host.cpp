@@ -78,7 +78,8 @@ private:
                     Api::Refuse(request.IsTooLarge ? "The request is too large" : "The address is malformed");
             } else if (url->Path().starts_with(kApiRoot)) {
                 apiRequests.push_back({std::string_view(url->Path()).substr(kApiRoot.size()), *url,
-                                       request.IsPost ? std::optional<std::string_view>(request.Body) : std::nullopt});
+                                       request.IsPost ? std::optional<std::string_view>(request.Body) : std::nullopt,
+                                       request.RequestId});
                 apiResponses.push_back(&responses[i]);
             } else {
                 responses[i] = request.IsPost && url->Path() == kLogPath ? logged(request.Body) : download(url->Path());

@@ -23,7 +23,8 @@ protected:
     }
 
     Client::Hooks Hooks() {
-        return {[this] { Reactions += "lost "; }, [this] { Reactions += "none "; }, [this] { return IsLogging; }};
+        return {[this] { Reactions += "lost "; }, [this] { Reactions += "none "; }, [this] { return IsLogging; },
+                [this] { ++FailedChanges; }};
     }
 
     /// Runs it to its end, and returns the text of the error that ended it, if any.
@@ -49,6 +50,7 @@ protected:
 
     Clock GameClock;
     std::string Reactions;
+    int FailedChanges = 0;
     std::string Logged;
     bool IsLogging = false;
 

@@ -93,6 +93,51 @@ TEST_F(RequestTest, AGetIsSentAgainUntilItSucceeds) {
     EXPECT_EQ(Reactions, "");
 }
 
+/// The id that a request carries for its copies, or "" for none.
+std::string RequestIdOf(const std::string& request) {
+    const std::string header = fmt::format("\r\n{}: ", RequestIds::Header);
+    const std::size_t start = request.find(header);
+    if (start == std::string::npos) return "";
+    const std::size_t value = start + header.size();
+    return request.substr(value, request.find("\r\n", value) - value);
+}
+
+TEST_F(RequestTest, EachAttemptAtAChangeCarriesOneIdThroughItsResends) {
+    Server.Prepare("busy", 503);
+    Server.Prepare(Ok);
+    EXPECT_TRUE(Ask(Api, &Client::DailyChange, 2));
+    Server.Prepare(Ok);
+    EXPECT_TRUE(Ask(Api, &Client::DailyChange, 2));
+    Server.Prepare(Ok);
+    Do(Api.ClanCreate({}));
+    Server.Prepare(ToJson(ServerResponse::Result("{}")));
+    Do(Api.UserGet([](const User&) {}));
+    Server.Prepare(Ok);
+    Do(Api.DoGet("player/name", "name=x"));
+
+    std::vector<std::string> ids;
+    for (const std::string& request : Server.TakeRequests()) ids.push_back(RequestIdOf(request));
+    ASSERT_THAT(ids, testing::SizeIs(6));
+    EXPECT_THAT(ids[0], testing::MatchesRegex("[0-9a-f]{32}"));
+    EXPECT_EQ(ids[1], ids[0]) << "a re-send is the same request";
+    EXPECT_THAT((std::set{ids[0], ids[2], ids[3], ids[5]}), testing::SizeIs(4)) << "each attempt is a new request";
+    EXPECT_EQ(ids[4], "") << "a read is safe to send twice as it is";
+    EXPECT_EQ(FailedChanges, 0);
+}
+
+TEST_F(RequestTest, AChangeThatFailsLeavesTheAccountToBeReadAgain) {
+    Server.Prepare(Refused);
+    EXPECT_THAT(Attempt(Api.DailyChange(2, [](bool) { FAIL(); })), HasSubstr("Not enough coins"));
+    EXPECT_EQ(FailedChanges, 1);
+    EXPECT_FALSE(Ask(Api, &Client::ClanLeave));
+    EXPECT_EQ(FailedChanges, 2) << "no reply";
+    Server.Prepare(Refused);
+    Attempt(Api.UserGet([](const User&) { FAIL(); }));
+    Server.Prepare(Refused);
+    Attempt(Api.ClanGetDetail("1", [](const nlohmann::json&) { FAIL(); }));
+    EXPECT_EQ(FailedChanges, 2) << "a read changed nothing";
+}
+
 TEST_F(RequestTest, WithoutAReplyEachKindOfEndpointEndsInItsOwnWay) {
     const auto expectSent = [this](size_t count, const char* reaction) {
         EXPECT_EQ(Server.TakeRequests().size(), count);

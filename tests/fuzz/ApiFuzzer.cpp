@@ -47,8 +47,9 @@ public:
             if (line[0] != '!') body = ToJson(ServerRequest{token, *body});
         }
         const std::string target = line.substr(1, blank - 1);
+        const std::string requestId = (line[0] & 2) != 0 ? "copy" : "";
         const std::string data =
-            Answer(target + (target.find('?') == std::string::npos ? "?" : "&") + "token=" + token, body);
+            Answer(target + (target.find('?') == std::string::npos ? "?" : "&") + "token=" + token, body, requestId);
         for (const char* member : {"roomId", "ClanId", "RelationId"}) {
             const std::string start = fmt::format(R"("{}":")", member);
             if (const std::size_t at = data.find(start); at != std::string::npos)
@@ -67,10 +68,11 @@ public:
     }
 
 private:
-    std::string Answer(const std::string& target, const std::optional<std::string>& body = std::nullopt) {
+    std::string Answer(const std::string& target, const std::optional<std::string>& body = std::nullopt,
+                       std::string_view requestId = {}) {
         const std::optional<Url> url = Url::Parse("/" + target);
         if (!url) return {};
-        const ApiRequest request{std::string_view(url->Path()).substr(1), *url, body};
+        const ApiRequest request{std::string_view(url->Path()).substr(1), *url, body, requestId};
         const nlohmann::json reply = ParseJson(_api.Answer({&request, 1}).at(0));
         return reply.is_object() ? reply.value("Data", "") : "";
     }
@@ -85,7 +87,8 @@ private:
 }  // namespace
 
 /// A line is one request: a digit that chooses the player, the address, and for a POST a blank and the payload ("!"
-/// for the digit leaves it without its envelope). $a and $b are the players' ids, and $roomId, $ClanId and
+/// for the digit leaves it without its envelope). The digits 2 and 3 choose as 0 and 1 do, and mark the request with
+/// the one request id that every marked request shares. $a and $b are the players' ids, and $roomId, $ClanId and
 /// $RelationId what the replies last named so.
 void Fuzz(std::string_view input) {
     static const Content content;

@@ -45,9 +45,21 @@ public:
     nlohmann::json Post(const std::string& endpoint, const std::string& payload) const {
         return dataOf(net::WebRequest(_apiUrl + endpoint, {}, ToJson(ServerRequest{Token, payload})));
     }
-    nlohmann::json WatchVideo(AdRewards occasion) const {
+    nlohmann::json WatchVideo(AdRewards occasion) const { return Post("mobile/ad_reward", VideoPayload(occasion)); }
+    static std::string VideoPayload(AdRewards occasion) {
         const nlohmann::json payload{{"rewardType", static_cast<int>(occasion)}, {"date", 0.5}};
-        return Post("mobile/ad_reward", StringCipher::Encrypt(payload.dump(), ServerResponse::Phrase));
+        return StringCipher::Encrypt(payload.dump(), ServerResponse::Phrase);
+    }
+
+    /// The whole reply to a request that carries `requestId`, refused or not. With a payload it is a POST.
+    std::string Send(const std::string& requestId, const std::string& endpoint, const Query& query,
+                     const std::optional<std::string>& payload = std::nullopt) const {
+        const std::vector<std::string> headers{fmt::format("{}: {}", RequestIds::Header, requestId)};
+        const auto envelope = payload ? std::optional(ToJson(ServerRequest{Token, *payload})) : std::nullopt;
+        net::WebRequest request(payload ? _apiUrl + endpoint : Url(endpoint, query), headers, envelope);
+        const std::string& body = Await(request);
+        if (request.HasFailed()) throw Error("No reply: {}", request.ErrorText());
+        return body;
     }
 
     User Load() const { return FromJsonTree<User>(Get("player/get")); }

@@ -43,6 +43,12 @@ std::string MaskReply(std::string text) {
     return text;
 }
 
+/// One attempt at a request that changes the account: its re-sends carry the same id, so that the backend acts once.
+std::vector<std::string> WithRequestId(std::vector<std::string> headers, std::string_view endpoint) {
+    if (RequestIds::IsChange(endpoint)) headers.push_back(fmt::format("{}: {}", RequestIds::Header, RequestIds::New()));
+    return headers;
+}
+
 }  // namespace
 
 Routine Client::DoGet(std::string endpoint, std::string paramString, OnResponse callback, RequestOptions options) {
@@ -51,16 +57,17 @@ Routine Client::DoGet(std::string endpoint, std::string paramString, OnResponse 
     const bool isQuiet = endpoint == kKeepAlive;
     if (!isQuiet && IsLogging()) Log::Info("GET Url: {}", MaskUrl(url));
 
+    const std::vector<std::string> headers = WithRequestId(GetHeaders(), endpoint);
     std::string text;
     for (int resends = options.Attempts;; --resends) {
-        net::WebRequest request(url, GetHeaders());
+        net::WebRequest request(url, headers);
         co_await request;
         text = request.Text();
         if (!request.HasFailed() || resends <= 0) break;
         co_await Seconds{options.WaitInterval};
     }
     if (!text.empty() && !isQuiet && IsLogging()) Log::Info("GET Response:  {}", MaskReply(text));
-    Deliver(text, callback, options, /*isPost=*/false);
+    Deliver(endpoint, text, callback, options, /*isPost=*/false);
 }
 
 Routine Client::DoPost(std::string endpoint, std::shared_ptr<ServerRequest> bReq, bool encrypt, OnResponse callback,
@@ -68,23 +75,32 @@ Routine Client::DoPost(std::string endpoint, std::shared_ptr<ServerRequest> bReq
     if (IsLogging()) Log::Info("DoPost: {} {}", endpoint, bReq->Data);
     if (encrypt) bReq->Data = StringCipher::Encrypt(bReq->Data, ServerResponse::Phrase);
 
-    std::string text;
-    co_await POST(endpoint, ToJson(*bReq), [&text](std::string reply) { text = std::move(reply); });
+    net::WebRequest request(BaseUrl + endpoint, WithRequestId(PostHeaders(), endpoint), ToJson(*bReq));
+    co_await request;
+    const std::string text = request.Text();
     if (IsLogging()) Log::Info("Post Response:  {}", MaskReply(text));
-    Deliver(text, callback, options, /*isPost=*/true);
+    Deliver(endpoint, text, callback, options, /*isPost=*/true);
 }
 
-void Client::Deliver(const std::string& text, const OnResponse& callback, const RequestOptions& options, bool isPost) {
+void Client::Deliver(std::string_view endpoint, const std::string& text, const OnResponse& callback,
+                     const RequestOptions& options, bool isPost) {
+    const auto changeFailed = [&] {
+        if (_hooks.OnChangeFailed && RequestIds::IsChange(endpoint)) _hooks.OnChangeFailed();
+    };
     if (text.empty()) {
         const auto& react = isPost || options.FailedAsLost ? _hooks.OnConnectionLost : _hooks.OnNoConnection;
         if (react) react();
+        changeFailed();
         if (callback) callback(ServerResponse::Empty());
         return;
     }
     if (!callback) return;
     try {
         auto response = FromJson<ServerResponse>(text);
-        if (!response.IsOK()) throw Error(response.Error);
+        if (!response.IsOK()) {
+            changeFailed();
+            throw Error(response.Error);
+        }
         if (options.DecryptReponse && !response.Data.empty())
             response.Data = StringCipher::Decrypt(response.Data, ServerResponse::Phrase);
         callback(response);

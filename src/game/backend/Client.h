@@ -34,6 +34,9 @@ public:
         std::function<void()> OnNoConnection;
         /// Asked at each use: whether requests and replies go to the log.
         std::function<bool()> NetworkLog;
+        /// A request that changes the account was refused or got no reply, after its own reaction: the account that
+        /// the game shows may no longer be the backend's.
+        std::function<void()> OnChangeFailed;
     };
     using OnResponse = std::function<void(const ServerResponse&)>;
 
@@ -129,7 +132,8 @@ private:
     static constexpr const char* kKeepAlive = "player/online";
 
     bool IsLogging() const { return _hooks.NetworkLog && _hooks.NetworkLog(); }
-    void Deliver(const std::string& text, const OnResponse& callback, const RequestOptions& options, bool isPost);
+    void Deliver(std::string_view endpoint, const std::string& text, const OnResponse& callback,
+                 const RequestOptions& options, bool isPost);
 
     Hooks _hooks;
 };

@@ -15,6 +15,51 @@ void ServerRequest::Fields(FieldVisitor& field) {
 
 std::string ServerResponse::Phrase(DefaultPhrase);
 
+const std::vector<std::string_view>& RequestIds::Changes() {
+    static const std::vector<std::string_view> endpoints{
+        "player/name",
+        "player/map",
+        "player/daily_change",
+        "player/notifications_clear",
+        "items/buy",
+        "items/slot",
+        "items/spend",
+        "items/chip_upgrade",
+        "items/roulette_spin",
+        "service/chip_add",
+        "battle/room_get",
+        "battle/room_leave",
+        "battle/start",
+        "battle/finish",
+        "mobile/ad_reward",
+        "clan/create",
+        "clan/update",
+        "clan/delete",
+        "clan/expand",
+        "clan/leave",
+        "clan/kick",
+        "clan/request_join",
+        "clan/invite_join",
+        "clan/accept_relation",
+        "clan/remove_relation",
+        "friend/relation_create",
+        "friend/accept",
+        "friend/reject",
+        "friend/delete",
+    };
+    return endpoints;
+}
+
+bool RequestIds::IsChange(std::string_view endpoint) {
+    return std::ranges::count(Changes(), endpoint) > 0;
+}
+
+std::string RequestIds::New() {
+    constexpr std::size_t kBytes = 16;
+    const Bytes entropy = StringCipher::Generate256BitsOfRandomEntropy();
+    return fmt::format("{:02x}", fmt::join(std::span(entropy).first(kBytes), ""));
+}
+
 ServerResponse ServerResponse::OK() {
     return {.Code = std::string(OkCode)};
 }

@@ -45,6 +45,21 @@ private:
     static ServerResponse EncryptedResult(std::string_view data);
 };
 
+/// A request that changes an account may reach the backend more than once: the client sends it again when its reply is
+/// lost. All the copies of one attempt carry one id in this header, and the backend answers a repeated id with its
+/// first answer without acting again. A request without the header is acted on each time.
+struct RequestIds {
+    static constexpr std::string_view Header = "Idempotency-Key";
+    /// The longest id that the backend keeps: 32 hexadecimal digits are 128 random bits.
+    static constexpr std::size_t LongestId = 64;
+
+    /// The endpoints whose requests change an account, the player's own or another's.
+    static const std::vector<std::string_view>& Changes();
+    static bool IsChange(std::string_view endpoint);
+    /// 128 random bits in hexadecimal.
+    static std::string New();
+};
+
 /// The envelope of services that answer with a flag and a text.
 struct Reply {
     bool Success = false;

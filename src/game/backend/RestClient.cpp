@@ -18,6 +18,10 @@ std::vector<std::string> RestClient::GetHeaders() {
     return {kContentType, "Accept: application/json"};
 }
 
+std::vector<std::string> RestClient::PostHeaders() {
+    return {kContentType};
+}
+
 Routine RestClient::GET(std::string endpoint, std::string paramString, OnResult<std::string> callback) {
     net::WebRequest request(BaseUrl + endpoint + "?" + paramString, GetHeaders());
     co_await request;
@@ -31,7 +35,7 @@ Routine RestClient::GETBinary(std::string endpoint, std::string paramString, OnR
 }
 
 Routine RestClient::POST(std::string endpoint, std::string dataToSend, OnResult<std::string> callback) {
-    net::WebRequest request(BaseUrl + endpoint, {kContentType}, dataToSend);
+    net::WebRequest request(BaseUrl + endpoint, PostHeaders(), dataToSend);
     co_await request;
     callback(request.Text());
 }

@@ -28,6 +28,7 @@ public:
 
 protected:
     static std::vector<std::string> GetHeaders();
+    static std::vector<std::string> PostHeaders();
 };
 
 }  // namespace tarnwick

@@ -53,7 +53,9 @@ Routine GameController::prepare() {
         Config::SetServerAddresses();
         Client = std::make_shared<tarnwick::Client>(
             Config::ServerUrl(),
-            Client::Hooks{[this] { OnConnectionLost(); }, [this] { OnNoConnection(); }, Config::NetworkLog});
+            Client::Hooks{[this] { OnConnectionLost(); }, [this] { OnNoConnection(); }, Config::NetworkLog,
+                          // The next reload, such as the lobby's on its return, reads the player afresh.
+                          [this] { ForceNextUserLoad = true; }});
         if (FpsControl) FpsControl->SetActive(Config::IsDebug());
         co_await startAnalyticsAndLoadCatalogue();
         LoadSaves();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Log.h"
 #include "engine/scene/FieldTable.h"
 #include "engine/widgets/Widgets.h"
 #include "game/core/Character.h"
@@ -145,11 +146,18 @@ Routine DailyQuestsScreen::changeTask(UserDailyQuest quest) {
         }
     } idle{Handle<DailyQuestsScreen>(this)};
     bool done = false;
-    co_await GameController().Client->DailyChange(quest.Id, [&done](bool ok) { done = ok; });
-    if (!done) co_return;
+    try {
+        co_await GameController().Client->DailyChange(quest.Id, [&done](bool ok) { done = ok; });
+    } catch (const std::exception&) {
+        Log::Exception(std::current_exception());
+    }
+    // Refused or never answered, the swap may still have been made: the quests are read afresh either way.
     const RoutineHandle reload = GameController().StartRoutine(GameController().LoadUser(true));
     co_await reload;
-    UpdateState();
+    const auto& quests = Player().DailyQuests.Items;
+    const auto held = std::ranges::find(quests, quest.Id, &UserDailyQuest::Id);
+    // The change view stays open while the quest is still there to swap.
+    if (done || held == quests.end() || held->State != DailyQuestState::Active) UpdateState();
 }
 
 }  // namespace tarnwick

@@ -14,6 +14,8 @@ struct ApiRequest {
     const host::Url& Url;
     /// None for a GET.
     std::optional<std::string_view> Body;
+    /// Marks the copies of one request (RequestIds::Header); empty when the client sent none.
+    std::string_view RequestId = {};
 };
 
 /// The backend: it checks who is asking, and runs each request against the database. For one thread at a time.
@@ -30,8 +32,12 @@ public:
     static std::string Refuse(std::string_view text);
 
 private:
-    void sweep(DateTime now);
+    /// True when it is time to sweep the database too.
+    bool sweep(DateTime now);
     std::string answer(const World& world, const ApiRequest& request);
+    /// The reply to a request that changes an account and carries an id: the first one for that id.
+    std::string answerOnce(const Endpoint& endpoint, Call& call, std::string_view requestId);
+    std::string act(const Endpoint& endpoint, Call& call);
     Call admit(const World& world, const Endpoint& endpoint, const ApiRequest& request) const;
 
     Database _database;

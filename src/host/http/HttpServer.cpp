@@ -11,6 +11,7 @@
 
 #include "engine/base/Error.h"
 #include "engine/base/Log.h"
+#include "game/backend/Envelopes.h"
 
 namespace tarnwick::host {
 namespace {
@@ -98,6 +99,7 @@ private:
         _batch.Add({.IsPost = message.method() == http::verb::post,
                     .Target = std::string(message.target()),
                     .Body = std::move(message.body()),
+                    .RequestId = std::string(message[RequestIds::Header]),
                     .IsTooLarge = isTooLarge},
                    shared_from_this());
     }

@@ -15,6 +15,8 @@ struct HttpRequest {
     /// Path and query, as they were sent.
     std::string Target;
     std::string Body;
+    /// The header that marks the copies of one request (RequestIds::Header); empty when there is none.
+    std::string RequestId;
     /// The request passed a size limit and was not read to its end. The connection closes after the reply.
     bool IsTooLarge = false;
 };

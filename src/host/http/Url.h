@@ -17,6 +17,8 @@ public:
     const std::string& Path() const { return _path; }
     /// The first value of that name; empty when there is none.
     std::string_view Value(std::string_view name) const;
+    /// Every name and value, in the order of the target.
+    const std::vector<std::pair<std::string, std::string>>& Query() const { return _query; }
 
 private:
     std::string _path;

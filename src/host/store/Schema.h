@@ -61,6 +61,18 @@ inline constexpr Sql kMigrations[] = {
 
     CREATE TABLE map_plays (map TEXT PRIMARY KEY, plays INTEGER NOT NULL);
     )",
+    R"(
+    -- The first answer to each request id that a player sent lately. The row id gives the order of sending.
+    CREATE TABLE answers (
+        player      TEXT NOT NULL,
+        request     TEXT NOT NULL,
+        fingerprint TEXT NOT NULL,
+        answer      TEXT NOT NULL,
+        created     INTEGER NOT NULL,
+        UNIQUE (player, request)
+    );
+    CREATE INDEX answers_by_time ON answers (created);
+    )",
 };
 
 /// Times are stored as milliseconds since 1970.

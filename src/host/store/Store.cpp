@@ -234,4 +234,26 @@ void RelationTable::RemoveOfTarget(UserRelationType type, std::string_view targe
     _database.Run("DELETE FROM relations WHERE type = ? AND target = ?", {static_cast<int>(type), targetId});
 }
 
+std::optional<AnswerTable::Answer> AnswerTable::Find(std::string_view playerId, std::string_view requestId,
+                                                     DateTime since) {
+    return _database.One("SELECT fingerprint, answer FROM answers WHERE player = ? AND request = ? AND created >= ?",
+                         {playerId, requestId, ToColumn(since)},
+                         [](const Row& row) { return Answer{row.Text(0), row.Text(1)}; });
+}
+
+void AnswerTable::Keep(std::string_view playerId, std::string_view requestId, const Answer& answer, DateTime time,
+                       int most) {
+    _database.Run(
+        "INSERT OR REPLACE INTO answers (player, request, fingerprint, answer, created) VALUES (?, ?, ?, ?, ?)",
+        {playerId, requestId, answer.Fingerprint, answer.Text, ToColumn(time)});
+    _database.Run(
+        "DELETE FROM answers WHERE player = ?1 AND rowid NOT IN "
+        "(SELECT rowid FROM answers WHERE player = ?1 ORDER BY rowid DESC LIMIT ?2)",
+        {playerId, most});
+}
+
+void AnswerTable::ForgetBefore(DateTime time) {
+    _database.Run("DELETE FROM answers WHERE created < ?", {ToColumn(time)});
+}
+
 }  // namespace tarnwick::host

@@ -106,4 +106,25 @@ private:
     Database& _database;
 };
 
+/// The first answers to the requests that players marked with an id, so that a copy of one is not acted on again.
+class AnswerTable {
+public:
+    struct Answer {
+        /// Tells the request that had the id from another one that reuses it.
+        std::string Fingerprint;
+        std::string Text;
+    };
+
+    explicit AnswerTable(Database& database) : _database(database) {}
+
+    /// Only those kept at `since` or later count.
+    std::optional<Answer> Find(std::string_view playerId, std::string_view requestId, DateTime since);
+    /// Keeps no more than `most` of the player's answers: the latest.
+    void Keep(std::string_view playerId, std::string_view requestId, const Answer& answer, DateTime time, int most);
+    void ForgetBefore(DateTime time);
+
+private:
+    Database& _database;
+};
+
 }  // namespace tarnwick::host
