@@ -204,6 +204,34 @@ class MetaGame(unittest.TestCase):
             a.run("wait 1")
             self.assertFalse([text for text in texts() if "???" in text])
 
+    def test_settings_out_of_bounds_in_their_file_are_brought_within_them_at_the_start(self):
+        """A settings file with numbers that no slider gives (an older build's, or one edited by hand): the phone's
+        controls would shrink to nothing and the view spin at a touch, at every start. The game starts with the
+        nearest numbers that the sliders give, and the battle's controls can be seen and touched."""
+        a = self.start("a", touch=True)
+        self.first_start(a, keep_tutorial=False)
+        a.close()
+        self.players.remove(a)
+        file = self.folder / "profiles" / "profiles" / "a" / "com.mygame" / "settings"
+        saved = json.loads(file.read_text())
+        saved["Settings"].update({"Sensitivity": 1e30, "ControlsScale": 0, "ControlsAlpha": -2, "Volume": 50})
+        file.write_text(json.dumps(saved))
+
+        a = self.start("a", touch=True)
+        settings = a.until(on_lobby, seconds=60, what="the lobby")["settings"]
+        shown = (settings["sensitivity"], settings["controls_scale"], settings["controls_alpha"], settings["volume"])
+        for number, bound in zip(shown, (1.5, 0.5, 0.2, 1.0)):
+            self.assertAlmostEqual(number, bound, places=5)
+        a.tap("Lobby/bottom/battle")
+        a.tap("Deathmatch")
+        controls = a.until(lambda s: s.get("player_state") == "Entered", seconds=90,
+                           what="the battle")["looks"]["controls"]
+        self.assertTrue(any("scale" in control for control in controls.values()), controls)
+        self.assertTrue(any("alpha" in control for control in controls.values()), controls)
+        for name, control in controls.items():
+            self.assertAlmostEqual(control.get("scale", 0.5), 0.5, places=5, msg=name)
+            self.assertAlmostEqual(control.get("alpha", 0.2), 0.2, places=5, msg=name)
+
     def test_an_owned_grenade_and_medkit_sell_again_and_only_their_owned_cards_are_marked(self):
         """The player starts with both in their slots: each shows twice, owned and for sale, and the card for sale
         sells more by a tap."""
