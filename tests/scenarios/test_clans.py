@@ -7,6 +7,7 @@ A invites C from C's profile on the friends screen. That profile hides its invit
 the game next starts and reads the pending invitations from the host: so A starts his game again before the second.
 """
 
+import json
 import subprocess
 import sys
 import tempfile
@@ -361,6 +362,38 @@ class ClanLife(unittest.TestCase):
             for client in (a, b, c):
                 self.assertEqual([e for e in client.state()["errors"] if "Token not found" not in e], [],
                                  client.name)
+
+    def test_a_name_that_the_host_would_refuse_says_what_is_wrong_and_never_that_it_is_taken(self):
+        with ClanHost() as host:
+            a = host.client("a")
+            sign_in(a)
+            open_clans(a)
+            a.run("tap Clans/menu/create")
+
+            def check(typed):
+                """Types the name in place of the last one, and answers what the form says once it is checked."""
+                a.run("tap edit/name field")
+                for _ in range(24):
+                    a.run("key Backspace down")
+                    a.run("key Backspace up")
+                a.run(f"type_json {json.dumps(typed)}")
+                a.run("wait 1.6")
+                a.until(lambda s: not s["clans_busy"], what="the name's check")
+                return next((text for path, text in shown(a).items() if path.endswith("edit/error text")), None) or ""
+
+            # Spaces around the name do not count, as the host counts; nor do characters that cannot be shown.
+            for typed, said in (("  ab  ", "The name needs at least 3 characters"),
+                                ("   ", "Enter a name"),
+                                ("Tarn\u200bwick", "The name has characters that cannot be used"),
+                                ("Tarn\u202ewick", "The name has characters that cannot be used")):
+                self.assertEqual(check(typed).strip(), said, typed)
+            # The same name, free, within spaces: the clan takes it trimmed.
+            self.assertEqual(check("  Tarnwick  "), "")
+            a.run("tap edit/btn create")
+            confirm(a, right=True)
+            state = a.until(lambda s: s["clan"] is not None, what="the new clan")
+            self.assertEqual(state["clan"]["name"], "Tarnwick")
+            self.assertEqual(state["account"]["money"], 1000 - 50)
 
     def refresh(self, client):
         """The lobby counts invitations at its refresh."""

@@ -1,11 +1,13 @@
 """The developer tools in separate driver processes against a real host: the weapon test stand's road from a search
-to a kill by a bullet and back after a restart, its kills by a rocket and by a grenade, and the debug panel's map for
-the next battle."""
+to a kill by a bullet and back after a restart, its kills by a rocket and by a grenade, its refusal of a number out of
+bounds, typed or in its file, and the debug panel's map for the next battle."""
 
 import json
+import os
 import subprocess
 import tempfile
 import unittest
+from pathlib import Path
 
 from battle import BUILD, BattleHost, Client
 
@@ -23,6 +25,11 @@ class ToolClient(Client):
 
 def stand(state):
     return state.get("stand", {})
+
+
+def message(client):
+    """The stand's short message, while it shows."""
+    return next((node.get("text") or "" for node in client.run("ui")["nodes"] if node["path"] == "ui/message"), "")
 
 
 class DevTools(unittest.TestCase):
@@ -152,6 +159,39 @@ class DevTools(unittest.TestCase):
             again = self.tool(host, "stand again", "test_stand", data=profile.name)
             again.until(lambda s: stand(s).get("ready"), what="the stand after a restart")
             self.assertEqual(stand(self.choose(again, "pi_4")[0])["features"]["DAM"], 120)
+
+    def test_a_pellet_count_out_of_bounds_is_refused_and_a_file_that_holds_one_still_starts_the_stand(self):
+        with BattleHost() as host:
+            profile = tempfile.TemporaryDirectory()
+            self.addCleanup(profile.cleanup)
+            first = self.tool(host, "stand", "test_stand", data=profile.name)
+            first.until(lambda s: stand(s).get("ready"), what="the stand")
+            chosen, at = self.choose(first, "sh_1")
+            pellets = stand(chosen)["features"]["grainNum"]
+
+            # Typed into the field: the number is refused, and the stand says why.
+            at = self.edit(first, "grainNum", 50000000)
+            first.run("wait 0.2")
+            self.assertIn("grainNum takes", message(first))
+            self.assertLessEqual(stand(first.state())["features"]["grainNum"], 100)
+            file = stand(first.state())["file"]
+            self.assertFalse(os.path.exists(file) and json.loads(Path(file).read_text())["sh_1"]["grainNum"] > 100)
+            self.edit(first, "grainNum", int(pellets))
+            first.close()
+
+            # A file that holds it, as an earlier build wrote it: the stand starts, says so, leaves the file as it
+            # is, and uses the rest of it.
+            Path(file).write_text(json.dumps({"sh_1": {"grainNum": 5e7, "CAP": 4}}))
+            kept = Path(file).read_text()
+            again = self.tool(host, "stand again", "test_stand", data=profile.name)
+            again.until(lambda s: stand(s).get("ready"), seconds=30, what="the stand with the file")
+            self.assertIn("grainNum of sh_1", message(again))
+            chosen, at = self.choose(again, "sh_1")
+            self.assertEqual((stand(chosen)["features"]["grainNum"], stand(chosen)["features"]["CAP"]), (pellets, 4))
+            near = stand(chosen)["dummies"][0]
+            self.shoot(again, [near["position"][0], near["position"][1] + 1.0, near["position"][2]], at)
+            again.until(lambda s: stand(s)["dummies"][0]["health"] < 100, what="a hit of the shotgun")
+            self.assertEqual(Path(file).read_text(), kept)
 
     def test_the_debug_panel_picks_the_next_battles_map_and_is_hidden_without_the_key(self):
         with BattleHost() as host:

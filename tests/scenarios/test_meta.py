@@ -2,7 +2,8 @@
 the new weapon, a quest swap, a new name and the settings. Then the host and the game start again on the same data,
 everything is still there, and in the next battle the player holds the new weapon with its chip, another player sees
 the new skin and armour, the touch controls stand where the editor left them, a quest finished in the battle is
-paid, and of two videos only the one watched to its end pays."""
+paid, and of two videos only the one watched to its end pays. Besides: an owned grenade and medkit are sold again
+from their shop cards, and a back press as the game boots asks in words."""
 
 import json
 import os
@@ -183,6 +184,88 @@ class MetaGame(unittest.TestCase):
             player.tap("Tutor/Core/chk startup")
         player.tap("Tutor/Core/close button")
         return player.until(on_lobby, what="the lobby")
+
+    def test_back_at_start_up_asks_in_words_before_the_texts_have_come(self):
+        """Back pressed as the game boots, before the game data with its texts has come: the toast asks in words, and
+        no text on screen reads "???", neither then nor while the start-up waits for a host that never answers."""
+        a = Client("a", ["--server", "127.0.0.1:9", "--data", str(self.folder / "profiles"), "--profile", "a"],
+                   scene=None)
+        self.players.append(a)
+
+        def texts():
+            return [node["text"] for node in a.run("ui")["nodes"] if node.get("text")]
+
+        a.run("back")
+        a.run("wait 0.1")
+        shown = texts()
+        self.assertIn("Press back again to exit the game", shown)
+        self.assertNotIn("???", shown)
+        for _ in range(4):
+            a.run("wait 1")
+            self.assertFalse([text for text in texts() if "???" in text])
+
+    def test_settings_out_of_bounds_in_their_file_are_brought_within_them_at_the_start(self):
+        """A settings file with numbers that no slider gives (an older build's, or one edited by hand): the phone's
+        controls would shrink to nothing and the view spin at a touch, at every start. The game starts with the
+        nearest numbers that the sliders give, and the battle's controls can be seen and touched."""
+        a = self.start("a", touch=True)
+        self.first_start(a, keep_tutorial=False)
+        a.close()
+        self.players.remove(a)
+        file = self.folder / "profiles" / "profiles" / "a" / "com.mygame" / "settings"
+        saved = json.loads(file.read_text())
+        saved["Settings"].update({"Sensitivity": 1e30, "ControlsScale": 0, "ControlsAlpha": -2, "Volume": 50})
+        file.write_text(json.dumps(saved))
+
+        a = self.start("a", touch=True)
+        settings = a.until(on_lobby, seconds=60, what="the lobby")["settings"]
+        shown = (settings["sensitivity"], settings["controls_scale"], settings["controls_alpha"], settings["volume"])
+        for number, bound in zip(shown, (1.5, 0.5, 0.2, 1.0)):
+            self.assertAlmostEqual(number, bound, places=5)
+        a.tap("Lobby/bottom/battle")
+        a.tap("Deathmatch")
+        controls = a.until(lambda s: s.get("player_state") == "Entered", seconds=90,
+                           what="the battle")["looks"]["controls"]
+        self.assertTrue(any("scale" in control for control in controls.values()), controls)
+        self.assertTrue(any("alpha" in control for control in controls.values()), controls)
+        for name, control in controls.items():
+            self.assertAlmostEqual(control.get("scale", 0.5), 0.5, places=5, msg=name)
+            self.assertAlmostEqual(control.get("alpha", 0.2), 0.2, places=5, msg=name)
+
+    def test_an_owned_grenade_and_medkit_sell_again_and_only_their_owned_cards_are_marked(self):
+        """The player starts with both in their slots: each shows twice, owned and for sale, and the card for sale
+        sells more by a tap."""
+        a = self.start("a", touch=True)
+        self.first_start(a, keep_tutorial=False)
+        a.tap("Lobby/bottom/arsenal")
+        a.tap("Arsenal/top buttons/consumables/bg2")
+        a.run("until arsenal_item/top left text")
+        for tab, item_id, units, price in ((1, "gr_1_1", 3, 90), (2, "co_medkit_1", 3, 60)):
+            if tab == 2:
+                a.tap("Arsenal/middle buttons/tab 2/bg2")
+                a.run("until arsenal_item/top left text")
+            state = a.state()
+            cards = [card for card in state["arsenal"]["cards"] if card["id"] == item_id]
+            self.assertEqual([card["owned"] for card in cards], [True, False], cards)
+            owned, shop = cards
+            self.assertIn("(Selected)", owned["name"])
+            self.assertNotIn("(", shop["name"])
+            self.assertTrue(shop["buy"])
+
+            before = state["player"]
+            a.run(f"tap_card {item_id}")
+            a.run(f"tap_card {item_id} button buy")
+            after = a.until(lambda s: item(s["player"], item_id)["quantity"] > item(before, item_id)["quantity"],
+                            seconds=10, what=f"more of {item_id}")["player"]
+            self.assertEqual(item(after, item_id)["quantity"], item(before, item_id)["quantity"] + units)
+            self.assertEqual(after["money"], before["money"] - price)
+            cards = [card for card in a.state()["arsenal"]["cards"] if card["id"] == item_id]
+            self.assertEqual([(card["owned"], card["buy"]) for card in cards], [(True, False), (False, True)])
+        # The host agrees, after a restart of both.
+        a.tap("Arsenal/back button")
+        shown = a.until(on_lobby, what="the lobby")["player"]
+        a = self.restart_with_host(a, touch=True)
+        self.assertEqual(lasting(a.until(on_lobby, seconds=60, what="the lobby again")["player"]), lasting(shown))
 
     def test_a_day_in_the_menus_lasts_and_shows_in_the_next_battle(self):
         a = self.start("a", touch=True)

@@ -125,6 +125,7 @@ Routine GameController::loadBankCatalogue() {
 void GameController::LoadSaves() {
     SaveData = SaveDataManager::Load<tarnwick::SaveData>("save");
     Settings = SaveDataManager::Load<tarnwick::Settings>("settings");
+    Settings.KeepWithinBounds();
     if (!SaveData.NotFirstRun || !IsDefined(Settings.Lang)) {
         Settings.Lang = GetWorld().Get<input::Device>().SystemLanguage.starts_with("ru") ? Langs::RU : Langs::EN;
         SaveSettings();

@@ -1,5 +1,8 @@
 #include "game/core/SaveData.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/base/Error.h"
 #include "engine/base/Paths.h"
 #include "game/backend/RecordJson.h"
@@ -39,6 +42,17 @@ void Settings::Fields(FieldVisitor& field) {
     field("ControlsAlpha", ControlsAlpha);
     field("ShowTutorialOnStartUp", ShowTutorialOnStartUp);
     field("ControlsPositions", ControlsPositions);
+}
+
+void Settings::KeepWithinBounds() {
+    const Settings defaults;
+    const auto bound = [](float& value, float fallback, float least, float most) {
+        value = std::isfinite(value) ? std::clamp(value, least, most) : fallback;
+    };
+    bound(Volume, defaults.Volume, 0, 1);
+    bound(Sensitivity, defaults.Sensitivity, kLeastSensitivity, kMostSensitivity);
+    bound(ControlsScale, defaults.ControlsScale, kLeastControlsScale, kMostControlsScale);
+    bound(ControlsAlpha, defaults.ControlsAlpha, kLeastControlsAlpha, 1);
 }
 
 void SaveDataManager::PlatformSafeMessage(const std::string& message) {

@@ -54,7 +54,16 @@ struct Settings {
     /// Of the touch controls, by name.
     std::map<std::string, XYZ> ControlsPositions;
 
+    /// What the settings' sliders and the camera's keys can give.
+    static constexpr float kLeastSensitivity = 0.05f, kMostSensitivity = 1.5f;
+    static constexpr float kLeastControlsScale = 0.5f, kMostControlsScale = 1.5f;
+    static constexpr float kLeastControlsAlpha = 0.2f;
+
     void Fields(FieldVisitor& field);
+    /// Brings each number to the nearest that the settings could have given, and one that is not a number to its
+    /// default: a file of an older build, or one edited by hand, would otherwise shrink the touch controls to
+    /// nothing or spin the view at a touch, at every start.
+    void KeepWithinBounds();
 };
 
 }  // namespace tarnwick

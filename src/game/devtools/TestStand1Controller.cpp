@@ -161,6 +161,17 @@ Routine TestStand1Controller::startUp() {
     ChangeWeapon(std::string(FirstWeapon));
     if (PlayerController) PlayerController->Grenade = SingleWeapon(std::string(FirstGrenade));
     _isReady = true;
+    // The numbers out of bounds stay in the file, unused, until the developer types others in their place.
+    if (const std::vector<std::string> refused = saveData.Refusals(); !refused.empty()) {
+        tellRefused(refused);
+    }
+}
+
+void TestStand1Controller::tellRefused(const std::vector<std::string>& refused) {
+    std::string lines;
+    for (const std::string& line : refused) lines += (lines.empty() ? "" : "\n") + line;
+    Log::Warning("The weapon overrides in {} left unused: {}", savePath().string(), lines);
+    ShowMessage(lines);
 }
 
 void TestStand1Controller::prepare(BattlePlayerModel& model, int actorId, BasePlayerController& avatar) {
@@ -200,7 +211,8 @@ void TestStand1Controller::ChangeWeapon(const std::string& id) {
     }
     weaponId = id;
     featureEditors.clear();
-    saveData.Apply(*weapon);
+    const std::vector<std::string> refused = saveData.Apply(*weapon);
+    if (!refused.empty() && _isReady) tellRefused(refused);
     if (weapon->Type == WeaponType::Shotgun && !weapon->Features->contains("grainDmg")) {
         // A shotgun's damage is worked out from its pellets: one whose data gives only the total starts its pellet
         // damage from that total, so that the first edit keeps the damage it had.
@@ -254,6 +266,7 @@ void TestStand1Controller::OnFileLoaded(std::string_view base64) {
     if (!text.empty()) text.remove_prefix(1);
     saveData = ItemSaveData::Parse(text);
     writeFile();
+    if (const std::vector<std::string> refused = saveData.Refusals(); !refused.empty()) tellRefused(refused);
 }
 
 void TestStand1Controller::ShowMessage(const std::string& message) {

@@ -102,6 +102,8 @@ private:
     void search();
     void prepare(BattlePlayerModel& model, int actorId, BasePlayerController& avatar);
     void writeFile() const;
+    /// Says which overrides are not used, and why.
+    void tellRefused(const std::vector<std::string>& refused);
 
     RowPool itemPool, featurePool;
     std::string searchString;

@@ -73,6 +73,13 @@ void TestFeatureEditor::onTextChanged(const std::string& text) {
     try {
         const auto value = ParseNumber(text);
         if (!value) return;
+        // A number out of bounds is never tried: it could stop the stand, and the file would bring it back. The
+        // field shows again what the weapon holds.
+        if (const auto refusal = ItemSaveData::Refusal(Code, *value)) {
+            if (controller) controller->ShowMessage(*refusal);
+            showValue();
+            return;
+        }
         (*Features)[Code] = *value;
         if (controller) controller->WeaponFeatureChanged(Code, (*Features)[Code]);
     } catch (const std::exception& error) {

@@ -31,17 +31,17 @@ std::pair<std::string_view, std::string_view> BulletPictures(WeaponType type) {
     }
 }
 
-bool IsStackable(const Item& item) {
-    if (item.Tab == InventoryTab::Consumables) return true;
-    const auto* weapon = dynamic_cast<const ItemWeapon*>(&item);
-    return weapon && weapon->Type == WeaponType::Grenade;
-}
-
 }  // namespace
 
 void ArsenalItem::Describe(FieldTable& fields) {
     fields("BackSprites", BackSprites);
     fields("LockedColor", LockedColor);
+}
+
+bool ArsenalItem::IsStackable(const Item& item) {
+    if (item.Tab == InventoryTab::Consumables) return true;
+    const auto* weapon = dynamic_cast<const ItemWeapon*>(&item);
+    return weapon && weapon->Type == WeaponType::Grenade;
 }
 
 bool ArsenalItem::IsSelected() const {
@@ -167,7 +167,8 @@ void ArsenalItem::UpdateState() {
 
     if (isSelected) arsenalController->OnItemSelected(item, consumablePlayerOwned);
     std::string name = item->NameLocalized();
-    if (isEquipped) name += Format(" ({0})", Locale::selected());
+    // A stack shows twice, owned and for sale: the mark goes on the owned card, which is the one in the slot.
+    if (isEquipped && isOwned) name += Format(" ({0})", Locale::selected());
     Controls.TopLeftText->SetText(name);
 }
 

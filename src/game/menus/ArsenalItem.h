@@ -56,6 +56,8 @@ public:
     bool IsInInventory() const;
     /// The player's level is below the item's.
     bool IsLocked() const;
+    /// Grenades and consumables, packs included: owned in numbers, and sold again however many the player has.
+    static bool IsStackable(const Item& item);
 
     void Init(ItemPtr shown, ArsenalScreen& screen, int number, bool isPlayerOwned);
     void UpdateState();

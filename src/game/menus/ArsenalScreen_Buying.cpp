@@ -4,6 +4,7 @@
 #include "game/core/AudioManager.h"
 #include "game/core/Character.h"
 #include "game/core/GameController.h"
+#include "game/menus/ArsenalItem.h"
 #include "game/menus/ArsenalScreen.h"
 #include "game/ui/PopupScreen.h"
 #include "game/ui/ScreenManager.h"
@@ -26,8 +27,9 @@ Routine ArsenalScreen::buyItemAsync(ItemPtr item) {
     const auto pack = std::dynamic_pointer_cast<ItemPack>(item);
     const ItemPtr itemToAdd = pack ? PackItem(*pack) : item;
     const bool wasOwned = inventory().HasItem(*itemToAdd);
-    // A tap that arrives once an earlier purchase has landed would only hear "already owned" from the backend.
-    if (wasOwned && !pack && !std::dynamic_pointer_cast<ItemConsumable>(item)) co_return;
+    // A tap that arrives once an earlier purchase has landed would only hear "already owned" from the backend. A
+    // stack is sold again however many the player holds.
+    if (wasOwned && !ArsenalItem::IsStackable(*item)) co_return;
     Character& player = Player();
     if (player.Money < item->Price) {
         co_await ScreenManager->Screens.Popup->ShowNotEnoughMoney(true);

@@ -43,9 +43,15 @@ bool ClansEditPage::HasChanges() const {
 }
 
 std::optional<std::string> ClansEditPage::LocalNameMessage(std::string_view name) {
-    if (name.empty()) return Locale::name_is_empty() + "\n";
-    if (Utf16Length(name) < static_cast<size_t>(kShortestName)) {
-        return Locale::name_must_be_at_lease_0_characters_long(kShortestName);
+    // The backend keeps and counts the name without the white space around it, and refuses a name for its
+    // characters or its length before it looks whether the name is free: each is said here, and never as "taken".
+    if (PlayerText::Trimmed(name).empty()) return Locale::name_is_empty() + "\n";
+    switch (PlayerText::FaultOf(name, PlayerText::ClanName)) {
+        case PlayerText::Fault::None: return std::nullopt;
+        case PlayerText::Fault::Unprintable: return Locale::name_has_characters_that_cannot_be_used() + "\n";
+        case PlayerText::Fault::TooShort: return Locale::name_must_be_at_lease_0_characters_long(kShortestName);
+        case PlayerText::Fault::TooLong:
+            return Locale::name_can_have_at_most_0_characters(PlayerText::ClanName.Longest) + "\n";
     }
     return std::nullopt;
 }
@@ -132,7 +138,7 @@ Routine ClansEditPage::validate() {
             const ScreenBusy busy(*Screen);
             const std::string name = Controls.NameField->GetText();
             const auto& clan = Player().Clan;
-            if (!(clan && clan->Name == name)) {
+            if (!(clan && clan->Name == PlayerText::Trimmed(name))) {
                 if (const auto local = LocalNameMessage(name)) {
                     message = *local;
                 } else {

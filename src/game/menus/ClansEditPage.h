@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/widgets/Widgets.h"
+#include "game/backend/PlayerText.h"
 #include "game/backend/SocialRecords.h"
 #include "game/ui/BaseScreen.h"
 
@@ -10,13 +11,14 @@ class ClansScreen;
 using ClansTab = BaseScreenTab<ClansScreen>;
 
 /// The form for a new clan (50 coins), or for the owner's own clan, which it also deletes. The name is checked while
-/// the player types: at once for its length, and by the backend for whether it is free, 1 s after the last change.
+/// the player types: at once for its length and characters as the backend counts them, and by the backend for
+/// whether it is free, 1 s after the last change.
 class ClansEditPage : public ClansTab {
 public:
     /// The quiet time after the last change of the name before the backend is asked about it.
     static constexpr double kValidationDelay = 1;
-    /// In UTF-16 units, as the backend counts.
-    static constexpr int kShortestName = 3;
+    /// In UTF-16 units, once trimmed, as the backend counts.
+    static constexpr int kShortestName = static_cast<int>(PlayerText::ClanName.Shortest);
 
     struct ControlsClass : ControlsRecord {
         Control<widgets::InputField> NameField{this, "name field"};

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/scene/FieldTable.h"
+#include "game/backend/PlayerText.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GameController.h"
 #include "game/locale/Locale.h"
@@ -87,11 +88,15 @@ Routine SettingsCharacterPage::ChangeName() {
     tarnwick::GameController& game = GameController::Instance();
     if (!game.Client) co_return;
     std::optional<bool> accepted;
-    co_await game.Client->SetName(Controls.UsernameInput->GetText(), [&accepted](bool ok) { accepted = ok; });
+    const std::string typed = Controls.UsernameInput->GetText();
+    co_await game.Client->SetName(typed, [&accepted](bool ok) { accepted = ok; });
     // No reply at all is the connection loss, which the client has already reported.
     if (!accepted) co_return;
     if (!*accepted) throw Error("The server refused the name");
-    if (game.Character) game.Character->Name = Controls.UsernameInput->GetText();
+    // The backend keeps the name without the white space around it.
+    const std::string kept(PlayerText::Trimmed(typed));
+    if (game.Character) game.Character->Name = kept;
+    if (Controls.UsernameInput->GetText() == typed) Controls.UsernameInput->SetText(kept, widgets::Notify::No);
 }
 
 // The multimedia page.

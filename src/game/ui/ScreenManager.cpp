@@ -14,6 +14,13 @@ namespace tarnwick {
 
 TARNWICK_COMPONENT(ScreenManager);
 
+namespace {
+
+/// The exit toast's text until the texts of the player's language have loaded.
+constexpr std::string_view kExitText = "Press back again to exit the game";
+
+}  // namespace
+
 std::array<Handle<BaseScreen>, 14> ScreenManager::ScreensClass::All() const {
     return {Lobby, MapChooser, Arsenal,     Settings, Bank,    Friends,  Leaders,
             Clans, Popup,      DailyQuests, Tutor,    Upgrade, Roulette, Battle};
@@ -101,7 +108,9 @@ void ScreenManager::OnBackPressed() {
     }
     _closeRequest = now;
     if (const auto& toast = GameController::Instance().ToastController) {
-        toast->Show(Locale::tap_back_again_to_exit_the_game(), kBackToastSeconds);
+        // The texts come with the game data; a press before them still reads as words.
+        toast->Show(LocaleManager::GetStringOrDefault(Locale::tap_back_again_to_exit_the_game.Name, kExitText),
+                    kBackToastSeconds);
     }
 }
 

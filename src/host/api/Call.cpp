@@ -8,12 +8,6 @@ namespace {
 
 constexpr TextLimits kSearchLimits{"A search", 0, 100};
 
-/// Control characters, line breaks, and marks that are invisible or turn the text's direction.
-bool IsUnprintable(char32_t c) {
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202E) ||
-           (c >= 0x2060 && c <= 0x2069) || c == 0xFEFF;
-}
-
 }  // namespace
 
 std::string Call::Text(std::string_view name) const {
@@ -35,16 +29,15 @@ int Call::member(std::string_view name, const EnumTable& table) const {
 }
 
 std::string CheckedText(std::string_view text, const TextLimits& limits) {
-    text = Trim(text);
-    const std::u32string letters = DecodeUtf8(text);
-    if (EncodeUtf8(letters) != text || std::ranges::any_of(letters, IsUnprintable)) {
-        throw Refusal("{} has characters that cannot be shown", limits.What);
+    // The game tells a player the same rules before it sends.
+    switch (PlayerText::FaultOf(text, {limits.Shortest, limits.Longest})) {
+        case PlayerText::Fault::None: break;
+        case PlayerText::Fault::Unprintable: throw Refusal("{} has characters that cannot be shown", limits.What);
+        case PlayerText::Fault::TooShort:
+        case PlayerText::Fault::TooLong:
+            throw Refusal("{} must have {} to {} characters", limits.What, limits.Shortest, limits.Longest);
     }
-    const std::size_t length = Utf16Length(text);
-    if (length < limits.Shortest || length > limits.Longest) {
-        throw Refusal("{} must have {} to {} characters", limits.What, limits.Shortest, limits.Longest);
-    }
-    return std::string(text);
+    return std::string(PlayerText::Trimmed(text));
 }
 
 std::string SearchText(const Call& call) {

@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "game/backend/PlayerText.h"
 #include "game/backend/RecordJson.h"
 #include "host/Refusal.h"
 #include "host/store/Store.h"

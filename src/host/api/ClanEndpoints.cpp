@@ -10,8 +10,8 @@ constexpr Money kCreationPrice{.Coins = 50};
 constexpr Money kExpansionPrice{.Crystals = 50};
 constexpr int kPlacesPerExpansion = 5;
 
-constexpr TextLimits kNameLimits{"A clan's name", 3, 20};
-constexpr TextLimits kMottoLimits{"A clan's motto", 0, 80};
+constexpr TextLimits kNameLimits{"A clan's name", PlayerText::ClanName.Shortest, PlayerText::ClanName.Longest};
+constexpr TextLimits kMottoLimits{"A clan's motto", PlayerText::ClanMotto.Shortest, PlayerText::ClanMotto.Longest};
 constexpr int kListLength = 20;
 
 Clan OwnClan(Call& call) {

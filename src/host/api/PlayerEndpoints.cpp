@@ -5,7 +5,7 @@
 namespace tarnwick::host {
 namespace {
 
-constexpr TextLimits kNameLimits{"A name", 1, 20};
+constexpr TextLimits kNameLimits{"A name", PlayerText::PlayerName.Shortest, PlayerText::PlayerName.Longest};
 constexpr std::size_t kLongestDeviceId = 256;
 
 /// The player as the client gets it. The day turns only here, so that a round always counts for the quests that the

@@ -33,6 +33,14 @@ DRIVER_COMMAND(type) {
     return {};
 }
 
+/// type_json "TEXT": types the text of a JSON string, for spaces around it and characters that a line cannot carry.
+DRIVER_COMMAND(type_json) {
+    const Json text = Json::parse(arguments.Rest(), nullptr, false);
+    if (!text.is_string()) throw Error("Expected a JSON string");
+    driver.Send(input::TextEvent{text.get<std::string>()});
+    return {};
+}
+
 DRIVER_COMMAND(key) {
     const bool isDown = IsDown(arguments.LastWord());
     const std::string name = arguments.Rest();

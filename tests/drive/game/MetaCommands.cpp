@@ -17,6 +17,7 @@
 #include "game/core/LobbyController.h"
 #include "game/locale/Locale.h"
 #include "game/menus/ArsenalDescItem.h"
+#include "game/menus/ArsenalItem.h"
 #include "game/menus/ArsenalScreen.h"
 #include "game/menus/UpgradeItems.h"
 #include "game/menus/UpgradePages.h"
@@ -106,9 +107,18 @@ Json ArsenalRows(const ScreenManager& manager) {
             {{"text", row->Text->GetText()},
              {"arrow", hasArrow && row->CompareImage->GetSprite() ? row->CompareImage->GetSprite()->Name : "-"}});
     }
+    // The cards of the open list, in order: the item, the section, the name shown and whether it can be bought.
+    Json cards = Json::array();
+    for (ArsenalItem* card : arsenal->Cards()) {
+        cards.push_back({{"id", card->GetItem()->Id},
+                         {"owned", card->ConsumablePlayerOwned()},
+                         {"name", card->Controls.TopLeftText->GetText()},
+                         {"buy", card->Controls.ButtonBuy->GetNode().IsActive()}});
+    }
     return {{"selected", arsenal->selectedItem ? Json(arsenal->selectedItem->Id) : Json()},
             {"busy", arsenal->IsBusy()},
-            {"rows", std::move(rows)}};
+            {"rows", std::move(rows)},
+            {"cards", std::move(cards)}};
 }
 
 /// The open weapon upgrade: its page, the weapon in the middle and its chips, the chosen chip, and the chip rows of a

@@ -91,6 +91,28 @@ TEST_F(SaveDataTest, AnUnreadableFileGivesTheDefaultsAndIsKeptAsideBeforeTheNext
     EXPECT_THAT(World.TakeErrors(), IsEmpty());
 }
 
+TEST(SettingsBoundsTest, NumbersThatNoSliderGivesComeToTheNearestOneAndAnInfiniteOneToItsDefault) {
+    Settings settings;
+    settings.Volume = 50;
+    settings.Sensitivity = -1;
+    settings.ControlsScale = std::numeric_limits<float>::infinity();
+    settings.ControlsAlpha = 0;
+    settings.KeepWithinBounds();
+    EXPECT_EQ((std::array{settings.Volume, settings.Sensitivity, settings.ControlsScale, settings.ControlsAlpha}),
+              (std::array{1.0f, Settings::kLeastSensitivity, 1.0f, Settings::kLeastControlsAlpha}));
+
+    // What the sliders give stays as it is.
+    Settings kept;
+    kept.Volume = 0.3f;
+    kept.Sensitivity = Settings::kMostSensitivity;
+    kept.ControlsScale = 0.7f;
+    kept.ControlsAlpha = 0.6f;
+    Settings bounded = kept;
+    bounded.KeepWithinBounds();
+    EXPECT_EQ((std::array{bounded.Volume, bounded.Sensitivity, bounded.ControlsScale, bounded.ControlsAlpha}),
+              (std::array{kept.Volume, kept.Sensitivity, kept.ControlsScale, kept.ControlsAlpha}));
+}
+
 TEST_F(SaveDataTest, AFailedSaveLeavesTheOldFile) {
     SaveData save;
     save.Uid = "OLD";

@@ -321,6 +321,60 @@ TEST_F(TestStandTest, TheFileOfAnEarlierRunIsAppliedWhenItsWeaponIsChosen) {
     EXPECT_EQ(Weapon("av_2").CapacityRaw(), 12);
 }
 
+TEST_F(TestStandTest, AnOverrideOutOfBoundsIsRefusedWithAMessageAndTheFileKeepsTheRest) {
+    // A file of an earlier run, with a pellet count that would stop the stand at the first shot.
+    const auto file = Profiles.Path() / "profiles/default" / ItemSaveData::FileName;
+    ItemSaveData stored;
+    stored.Set("sh_1", "grainNum", 5e7f);
+    stored.Set("sh_1", "CAP", 4);
+    stored.Set("pi_5", "DAM", 70);
+    stored.Save(file);
+    const std::string written = ReadFile(file);
+    Open();
+    // The bounds hold every number of the catalogue.
+    for (const auto& weapon : GameController::Instance().Weapons) {
+        for (const auto& [code, value] : *weapon->Features) EXPECT_FALSE(ItemSaveData::Refusal(code, value)) << code;
+    }
+    EXPECT_THAT(Stand->MessageText->GetText(), HasSubstr("grainNum of sh_1"));
+    EXPECT_EQ((*Weapon("pi_5").Features)["DAM"], 70);
+
+    ItemWeapon& shotgun = Weapon("sh_1");
+    const int pellets = shotgun.BulletCount();
+    Stand->ChangeWeapon("sh_1");
+    World.RunFrames();
+    ASSERT_EQ(shotgun.BulletCount(), pellets);
+    EXPECT_EQ(shotgun.CapacityRaw(), 4);
+    EXPECT_THAT(Stand->MessageText->GetText(), HasSubstr("grainNum"));
+    EXPECT_EQ(ReadFile(file), written);
+
+    // Typed, each number out of bounds is refused and said so, and reaches neither the weapon nor the file; the
+    // field shows what the weapon holds again. (The numbers on the way there, as the old one is rubbed out, count.)
+    struct Typed {
+        const char* Code;
+        const char* Text;
+        float Refused;
+    };
+    for (const Typed& typed : {Typed{"grainNum", "60000000", 6e7f}, Typed{"grainNum", "2.5", 2.5f},
+                               Typed{"CAP", "-3", -3}, Typed{"ACC", "0", 0}, Typed{"FR", "1000000", 1e6f}}) {
+        SCOPED_TRACE(typed.Text);
+        Type(typed.Code, typed.Text);
+        const float now = (*shotgun.Features)[typed.Code];
+        ASSERT_NE(now, typed.Refused);
+        EXPECT_FALSE(ItemSaveData::Refusal(typed.Code, now));
+        EXPECT_EQ(Field(typed.Code).GetText(), TestFeatureEditor::FormatNumber(now));
+        EXPECT_THAT(Stand->MessageText->GetText(), HasSubstr(std::string(typed.Code) + " takes"));
+        const ItemSaveData::Features kept = ItemSaveData::Load(file).Items.at("sh_1");
+        EXPECT_FALSE(kept.contains(typed.Code) && kept.at(typed.Code) == typed.Refused);
+    }
+    EXPECT_EQ(ItemSaveData::Load(file).Items.at("sh_1").at("grainNum"), 5e7f);
+    Type("grainNum", "12");
+    EXPECT_EQ(shotgun.BulletCount(), 12);
+    EXPECT_EQ(ItemSaveData::Load(file).Items.at("sh_1").at("grainNum"), 12);
+    EXPECT_EQ(ItemSaveData::Load(file).Items.at("pi_5").at("DAM"), 70);
+    ShootAt(Chest(0));
+    EXPECT_LT(Dummy(0).Model()->Health, 100);
+}
+
 TEST_F(TestStandTest, AnUploadedFileReplacesTheTableAndIsWrittenAtOnce) {
     Open();
     Type("DAM", "44");

@@ -63,7 +63,7 @@ TEST_F(ShippedTableTest, EveryLanguageHasATextForEveryKeyThatCodeReads) {
 #undef KEY
 #undef KEY_AS
     };
-    ASSERT_EQ(keys.size(), 330u);
+    ASSERT_EQ(keys.size(), 332u);
     for (const LocaleCode code : kCodes) {
         LocaleManager::ChangeLocale(code);
         for (const std::string_view key : keys) {

@@ -92,7 +92,7 @@ protected:
 
 /// The tabs in the order of the screen: weapons, consumables, clothes; the sub-tabs by their place in the row.
 constexpr int kWeapons = 0, kConsumables = 1, kClothes = 2;
-constexpr int kLight = 1, kMain = 2, kThrown = 0, kArmour = 0, kSkins = 1;
+constexpr int kLight = 1, kMain = 2, kThrown = 0, kRefreshment = 1, kArmour = 0, kSkins = 1;
 
 class ArsenalPoorTest : public ArsenalTest {
 protected:
@@ -175,6 +175,33 @@ TEST_F(ArsenalTest, BuysAGrenadePackIntoTheGrenadesOwnEntry) {
     EXPECT_EQ(Player().Inventory.ItemById("gr_1_1")->Quantity, before + units);
     EXPECT_EQ(Player().Money, 1000 - pack.GetItem()->Price);
     ExpectEqualToHost();
+}
+
+TEST_F(ArsenalTest, TheShopCardOfAnOwnedStackBuysMoreAndOnlyTheOwnedCardIsMarkedEquipped) {
+    // The player starts with both in their slots.
+    for (const auto& [middle, id] : {std::pair{kThrown, "gr_1_1"}, std::pair{kRefreshment, "co_medkit_1"}}) {
+        SCOPED_TRACE(id);
+        Open(kConsumables, middle);
+        ASSERT_NE(Player().Inventory.ItemQuickSlot(*Card(id, true).GetItem()), ItemSlot::None);
+        EXPECT_THAT(Card(id, true).Controls.TopLeftText->GetText(), testing::HasSubstr("("));
+        EXPECT_THAT(Card(id).Controls.TopLeftText->GetText(), testing::Not(testing::HasSubstr("(")));
+
+        const int before = Player().Inventory.ItemById(id)->Quantity, money = Player().Money;
+        ArsenalItem& shop = Card(id);
+        const ItemPtr item = shop.GetItem();
+        ASSERT_TRUE(shop.Controls.ButtonBuy->GetNode().IsActive());
+        Press(shop, shop.Controls.ButtonBuy->GetNode());
+        ASSERT_TRUE(Settle());
+        World.RunFrames(2);
+        EXPECT_EQ(Player().Inventory.ItemById(id)->Quantity, before + item->BuyQuantity);
+        EXPECT_EQ(Player().Money, money - item->Price);
+        ExpectEqualToHost();
+        // The list stays as it was: one owned card, one shop card that still sells.
+        EXPECT_EQ(std::ranges::count_if(Arsenal->Cards(), [&](ArsenalItem* card) { return card->GetItem()->Id == id; }),
+                  2);
+        EXPECT_TRUE(Card(id).Controls.ButtonBuy->GetNode().IsActive());
+        EXPECT_THAT(Card(id).Controls.TopLeftText->GetText(), testing::Not(testing::HasSubstr("(")));
+    }
 }
 
 TEST_F(ArsenalTest, ChangesArmourAndSkin) {

@@ -186,6 +186,39 @@ TEST_F(ClansTest, TheNameIsCheckedOnceTypingHasPausedAndTheCreateButtonNeedsFift
     EXPECT_FALSE(Edit().Controls.BtnCreate->IsInteractable());
 }
 
+TEST_F(ClansTest, ANameThatTheHostWouldRefuseSaysWhatIsWrongWithItAndNeverThatItIsTaken) {
+    UseEnglishTexts();
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_NO_FATAL_FAILURE(Select([](ClansScreen& s) -> Node& { return s.Controls.EditPage->GetNode(); }));
+    struct Case {
+        std::string Name;
+        std::string Message;
+    };
+    const Case cases[] = {
+        // The host trims a name before it counts it.
+        {"   ", Locale::name_is_empty() + "\n"},
+        {"  ab  ", Locale::name_must_be_at_lease_0_characters_long(3)},
+        {"\tab\n", Locale::name_must_be_at_lease_0_characters_long(3)},
+        // Characters that cannot be shown: a control character, and a space of no width.
+        {"Tarn\x01wick", Locale::name_has_characters_that_cannot_be_used() + "\n"},
+        {"Tarn\u200Bwick", Locale::name_has_characters_that_cannot_be_used() + "\n"},
+        {std::string(21, 'x'), Locale::name_can_have_at_most_0_characters(20) + "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Type(*Edit().Controls.NameField, c.Name);
+        World.RunFor(1.2);
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(Edit().validationText, c.Message);
+        EXPECT_FALSE(Edit().Controls.BtnCreate->IsInteractable());
+    }
+    // The same name within spaces is free, and the host takes it trimmed.
+    Type(*Edit().Controls.NameField, "  Tarnwick  ");
+    World.RunFor(1.2);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Edit().validationText, "");
+}
+
 TEST_F(ClansTest, ARefusedCreateShowsTheHostsTextAndNoToastAndAGoodOneOpensTheClan) {
     ASSERT_NO_FATAL_FAILURE(Open());
     ASSERT_NO_FATAL_FAILURE(Select([](ClansScreen& s) -> Node& { return s.Controls.EditPage->GetNode(); }));

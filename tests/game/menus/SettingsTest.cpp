@@ -134,6 +134,18 @@ TEST_F(SettingsTest, TheHostDecidesTheNameAndARefusalOrNoReplyKeepsTheOldOneAndW
     (void)World.TakeErrors();
 }
 
+TEST_F(SettingsTest, ANameWithSpacesAroundIsShownAsTheHostKeepsIt) {
+    SignIn();
+    Open();
+    widgets::InputField& input = *Settings->Controls.CharacterTab->Controls.UsernameInput;
+    input.SetText("  Ada Lovelace  ");
+    TapAt("page area/character/button sync");
+    ASSERT_TRUE(RunUntil([this] { return Me.Load().Name == "Ada Lovelace"; }));
+    World.RunFrames(2);
+    EXPECT_EQ(Root().Character->Name, "Ada Lovelace");
+    EXPECT_EQ(input.GetText(), "Ada Lovelace");
+}
+
 TEST_F(SettingsTest, TheButtonsWithNothingBehindThemShowTheSoonBubble) {
     Open();
     const auto bubbles = [this] { return World.Root().GetComponentsInChildren<SoonController>().size(); };

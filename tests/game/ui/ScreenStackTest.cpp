@@ -122,7 +122,10 @@ TEST_F(ScreensTest, BackWithOneScreenAsksForASecondPressWithinTwoAndAHalfSeconds
 TEST_F(ScreensTest, AFirstBackPressAsksAlsoInTheFirstSeconds) {
     PressBack();
     EXPECT_FALSE(IsQuitting());
-    EXPECT_TRUE(GameController::Instance().ToastController->GetNode().IsActive());
+    const ToastController& toast = *GameController::Instance().ToastController;
+    EXPECT_TRUE(toast.GetNode().IsActive());
+    // The texts have not come yet: the toast has words of its own.
+    EXPECT_EQ(toast.Text->GetText(), "Press back again to exit the game");
     PressBack();
     EXPECT_TRUE(IsQuitting());
 }
