@@ -7,7 +7,7 @@
 
 /// The atlas "weapon_prev", in a bundle of that name, on a clear background: each weapon turned three-quarters
 /// towards the viewer with its muzzle to the right, as "<asset>_render" and the smaller "<asset>_render_small", and
-/// each pack of data/packs.json as its asset.
+/// each pack of data/packs.json and each medkit of data/medkits.json as its asset.
 namespace tarnwick::compiler::previews {
 
 namespace {
@@ -80,10 +80,12 @@ void CompileWeaponPreviews(Job& job) {
     }
     // A crate shows its front and one side.
     const Quaternion pack = Euler(0, kPackYaw, 0);
-    const JsonSource packs = JsonSource::Parse("data/packs.json", job.Read("data/packs.json"));
-    for (const JsonSource& item : packs.Members()) {
-        const std::string asset = item["asset"].Text();
-        sittings.push_back({asset, asset, pack});
+    for (const char* file : {"data/packs.json", "data/medkits.json"}) {
+        const JsonSource consumables = JsonSource::Parse(file, job.Read(file));
+        for (const JsonSource& item : consumables.Members()) {
+            const std::string asset = item["asset"].Text();
+            sittings.push_back({asset, asset, pack});
+        }
     }
     EmitAtlas(job, kAtlas, Draw(job, sittings), kAtlas);
 }

@@ -90,7 +90,7 @@ void WritePages(const assets::Bundle& bundle) {
     }
 }
 
-TEST(PreviewAtlasTest, EveryWeaponAndPackHasAPictureOfItselfOnAClearGround) {
+TEST(PreviewAtlasTest, EveryWeaponPackAndMedkitHasAPictureOfItselfOnAClearGround) {
     const auto bundle = OpenServed("weapon_prev");
     std::vector<render::Image> large, small, packs;
     const auto picture = [&](const std::string& name) {
@@ -104,12 +104,17 @@ TEST(PreviewAtlasTest, EveryWeaponAndPackHasAPictureOfItselfOnAClearGround) {
         ExpectCutOut(large.emplace_back(picture(name)), 512, entry.key() + ": " + name);
         ExpectCutOut(small.emplace_back(picture(name + "_small")), 256, entry.key() + ": " + name + "_small");
     }
-    const nlohmann::json consumables = ReadData("packs.json");
-    for (const auto& entry : consumables.items()) {
-        const std::string name = entry.value().at("asset");
-        ExpectCutOut(packs.emplace_back(picture(name)), 512, entry.key() + ": " + name);
+    // The packs, and the medkits that the arsenal's cards and the prizes show by themselves.
+    size_t consumables = 0;
+    for (const char* file : {"packs.json", "medkits.json"}) {
+        const nlohmann::json items = ReadData(file);
+        for (const auto& entry : items.items()) {
+            const std::string name = entry.value().value("asset", "");
+            ExpectCutOut(packs.emplace_back(picture(name)), 512, entry.key() + ": " + name);
+            ++consumables;
+        }
     }
-    EXPECT_EQ(bundle->Names(render::Sprite::Kind).size(), 2 * weapons.size() + consumables.size());
+    EXPECT_EQ(bundle->Names(render::Sprite::Kind).size(), 2 * weapons.size() + consumables);
     WriteSheet("weapon_prev", large);
     WriteSheet("weapon_prev_small", small);
     WriteSheet("weapon_prev_packs", packs);
