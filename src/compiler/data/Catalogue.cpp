@@ -125,7 +125,6 @@ void Catalogue::AddSkin(const JsonSource& source) {
 void Catalogue::AddMedkit(const JsonSource& source) {
     RequireIdPrefix(source, "co_medkit_");
     Map item = commonFields(source, ItemGroup::Consumable, InventoryTab::Consumables);
-    item.Add("asset", source["asset"].Text());
     item.Add("type", static_cast<int>(ConsumableType::Medkit));
     item.Add("value", source["heals"].Int(1));
     item.Add("features", Map{{"QT", source["quantity"].Int(1)}, {"RT", source["cooldown"].Number()}});

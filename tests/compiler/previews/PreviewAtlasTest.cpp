@@ -104,17 +104,18 @@ TEST(PreviewAtlasTest, EveryWeaponPackAndMedkitHasAPictureOfItselfOnAClearGround
         ExpectCutOut(large.emplace_back(picture(name)), 512, entry.key() + ": " + name);
         ExpectCutOut(small.emplace_back(picture(name + "_small")), 256, entry.key() + ": " + name + "_small");
     }
-    // The packs, and the medkits that the arsenal's cards and the prizes show by themselves.
-    size_t consumables = 0;
-    for (const char* file : {"packs.json", "medkits.json"}) {
-        const nlohmann::json items = ReadData(file);
-        for (const auto& entry : items.items()) {
-            const std::string name = entry.value().value("asset", "");
-            ExpectCutOut(packs.emplace_back(picture(name)), 512, entry.key() + ": " + name);
-            ++consumables;
-        }
+    const nlohmann::json consumables = ReadData("packs.json");
+    for (const auto& entry : consumables.items()) {
+        const std::string name = entry.value().at("asset");
+        ExpectCutOut(packs.emplace_back(picture(name)), 512, entry.key() + ": " + name);
     }
-    EXPECT_EQ(bundle->Names(render::Sprite::Kind).size(), 2 * weapons.size() + consumables);
+    // The arsenal's cards and the prizes ask for a medkit's picture by its id without "co_".
+    const nlohmann::json medkits = ReadData("medkits.json");
+    for (const auto& entry : medkits.items()) {
+        const std::string name = entry.key().substr(3);
+        ExpectCutOut(packs.emplace_back(picture(name)), 512, entry.key() + ": " + name);
+    }
+    EXPECT_EQ(bundle->Names(render::Sprite::Kind).size(), 2 * weapons.size() + consumables.size() + medkits.size());
     WriteSheet("weapon_prev", large);
     WriteSheet("weapon_prev_small", small);
     WriteSheet("weapon_prev_packs", packs);

@@ -1,0 +1,112 @@
+#include "engine/widgets/Text.h"
+#include "game/core/Character.h"
+#include "game/core/GameController.h"
+#include "game/menus/ArsenalItem.h"
+#include "game/menus/ArsenalScreen.h"
+#include "game/menus/ArsenalTabButton.h"
+#include "game/menus/CurrencyBar.h"
+#include "game/menus/MenusTest.h"
+#include "game/menus/RouletteScreen.h"
+#include "game/menus/UpgradeScreen.h"
+
+namespace tarnwick {
+namespace {
+
+/// What the player sees in the shops, on a real host: the pictures of what is for sale, and the money to buy it with.
+class ShopLooksTest : public MenusTest {
+protected:
+    ShopLooksTest() {
+        World.Drive("catalogue packs");
+        SignIn();
+        Arsenal = Manager->Screens.Arsenal.As<ArsenalScreen>();
+    }
+
+    Character& Player() { return *Root().Character; }
+    static ItemPtr ItemOf(std::string_view id) {
+        for (const ItemPtr& item : Root().AllItems()) {
+            if (item->Id == id) return item;
+        }
+        throw Error("The catalogue has no {}", id);
+    }
+
+    /// The arsenal on a tab and sub-tab, as a player's taps open it.
+    void OpenArsenal(int top, int middle) {
+        Arsenal->Show();
+        World.RunFrames(3);
+        Tap(Arsenal->Controls.TopButtons[top]->Controls.Toggle->GetNode());
+        Tap(Arsenal->Controls.MiddleButtons[middle]->Controls.Toggle->GetNode());
+        World.RunFrames(3);
+    }
+
+    /// The coins and the crystals that the screen's currency bar shows.
+    static std::pair<std::string, std::string> Shown(const BaseScreen& screen) {
+        const auto bars = screen.GetNode().GetComponentsInChildren<GemsCoinsController>();
+        if (bars.size() != 1) throw Error("{} has {} currency bars", screen.GetNode().Name, bars.size());
+        const GemsCoinsController& bar = *bars.front();
+        if (!bar.GetNode().IsActiveInHierarchy()) throw Error("The currency bar is hidden");
+        return {bar.Controls.CoinsCount->GetText(), bar.Controls.GemsCount->GetText()};
+    }
+    std::pair<std::string, std::string> Purse() {
+        return {std::to_string(Player().Money), std::to_string(Player().Crystalls)};
+    }
+
+    Handle<ArsenalScreen> Arsenal;
+};
+
+constexpr int kConsumables = 1, kThrown = 0, kHealing = 1;
+
+/// Every card of the consumables, a medkit's as much as a pack's, shows the item's picture; so does the popup of a
+/// medkit won in the prize chest.
+TEST_F(ShopLooksTest, EveryConsumableCardAndAWonMedkitShowTheirPicture) {
+    for (const int middle : {kThrown, kHealing}) {
+        OpenArsenal(kConsumables, middle);
+        const std::vector<ArsenalItem*> cards = Arsenal->Cards();
+        ASSERT_FALSE(cards.empty());
+        const auto allDrawn = [&cards] {
+            return std::ranges::all_of(cards, [](ArsenalItem* card) { return card->Controls.ItemImage->GetSprite() != nullptr; });
+        };
+        EXPECT_TRUE(RunUntil(allDrawn));
+        for (ArsenalItem* card : cards) {
+            EXPECT_TRUE(card->Controls.ItemImage->GetSprite()) << card->GetItem()->Id << " has no picture";
+        }
+    }
+    Arsenal->Close();
+
+    const ItemPtr fieldKit = ItemOf("co_medkit_2");
+    Root().StartRoutine(Popup->ShowRouletteRewardItem(fieldKit, 3));
+    EXPECT_TRUE(RunUntil([this] { return Popup->Controls.ImageInner->GetNode().IsActiveInHierarchy(); }));
+    EXPECT_TRUE(Popup->Controls.ImageInner->GetSprite());
+}
+
+/// Where money is spent, the player sees how much he has: in the arsenal, at the weapon upgrade and at the prize
+/// chest; and the arsenal's bar follows a purchase.
+TEST_F(ShopLooksTest, TheScreensThatSpendMoneyShowThePurse) {
+    OpenArsenal(kConsumables, kThrown);
+    EXPECT_EQ(Shown(*Arsenal), Purse());
+    ArsenalItem* pack = nullptr;
+    for (ArsenalItem* card : Arsenal->Cards()) {
+        if (card->GetItem()->Id == "pack_grenade_1") pack = card;
+    }
+    ASSERT_TRUE(pack);
+    Tap(pack->Controls.TopLeftText->GetNode());
+    Tap(pack->Controls.ButtonBuy->GetNode());
+    ASSERT_TRUE(RunUntil([this] { return !Arsenal->IsBusy(); }));
+    World.RunFrames(3);
+    EXPECT_EQ(Player().Money, 1000 - pack->GetItem()->Price);
+    EXPECT_EQ(Shown(*Arsenal), Purse());
+    Arsenal->Close();
+
+    const Handle<UpgradeScreen> upgrade = Manager->Screens.Upgrade.As<UpgradeScreen>();
+    upgrade->Open(ItemOf("av_1"));
+    World.RunFrames(3);
+    EXPECT_EQ(Shown(*upgrade), Purse());
+    upgrade->Close();
+
+    const Handle<RouletteScreen> roulette = Manager->Screens.Roulette.As<RouletteScreen>();
+    roulette->Show();
+    World.RunFrames(3);
+    EXPECT_EQ(Shown(*roulette), Purse());
+}
+
+}  // namespace
+}  // namespace tarnwick
