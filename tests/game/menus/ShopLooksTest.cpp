@@ -63,7 +63,8 @@ TEST_F(ShopLooksTest, EveryConsumableCardAndAWonMedkitShowTheirPicture) {
         const std::vector<ArsenalItem*> cards = Arsenal->Cards();
         ASSERT_FALSE(cards.empty());
         const auto allDrawn = [&cards] {
-            return std::ranges::all_of(cards, [](ArsenalItem* card) { return card->Controls.ItemImage->GetSprite() != nullptr; });
+            return std::ranges::all_of(
+                cards, [](ArsenalItem* card) { return card->Controls.ItemImage->GetSprite() != nullptr; });
         };
         EXPECT_TRUE(RunUntil(allDrawn));
         for (ArsenalItem* card : cards) {
