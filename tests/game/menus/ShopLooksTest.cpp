@@ -1,4 +1,9 @@
+#include "engine/input/Device.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/widgets/Text.h"
+#include "engine/widgets/Widgets.h"
+#include "game/avatar/CharacterEquipper.h"
 #include "game/core/Character.h"
 #include "game/core/GameController.h"
 #include "game/menus/ArsenalItem.h"
@@ -107,6 +112,58 @@ TEST_F(ShopLooksTest, TheScreensThatSpendMoneyShowThePurse) {
     roulette->Show();
     World.RunFrames(3);
     EXPECT_EQ(Shown(*roulette), Purse());
+}
+
+/// Where the arsenal's hero is drawn, in window pixels: every piece of the figure and of what it holds, as its camera
+/// films it into the screen's picture.
+widgets::Box HeroOnScreen(const ArsenalScreen& arsenal) {
+    const render::Camera& camera = *arsenal.ModelCamera;
+    const widgets::Box picture = arsenal.Controls.ModelRawImage->GetRect().ScreenBox();
+    std::optional<widgets::Box> drawn;
+    for (const render::MeshRenderer* piece :
+         arsenal.Equipper->GetNode().GetComponentsInChildren<render::MeshRenderer>()) {
+        if (!piece->IsEnabled()) continue;
+        const render::Bounds bounds = piece->WorldBounds();
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vector3 point{corner & 1 ? bounds.Max.x : bounds.Min.x, corner & 2 ? bounds.Max.y : bounds.Min.y,
+                                corner & 4 ? bounds.Max.z : bounds.Min.z};
+            const Vector2 at =
+                picture.Min + Vector2(camera.WorldToScreenPoint(point)) / camera.PixelSize() * picture.Size();
+            drawn = drawn ? widgets::Box{glm::min(drawn->Min, at), glm::max(drawn->Max, at)} : widgets::Box{at, at};
+        }
+    }
+    if (!drawn) throw Error("The arsenal's hero has no pieces");
+    return *drawn;
+}
+
+/// The hero stands whole on the screen at every shape, turned any way by a drag across its picture, with the longest
+/// weapons of the catalogue in hand.
+TEST_F(ShopLooksTest, TheArsenalsHeroStaysWholeOnTheScreenTurnedAnyWay) {
+    constexpr glm::ivec2 kScreenSizes[] = {{1024, 768}, {1280, 800}, {1280, 720}, {1920, 1080}, {2400, 1080}};
+    constexpr int kWeapons = 0, kMelee = 0, kLight = 1, kMain = 2, kHeavy = 3, kSpecial = 4;
+    constexpr int kTurns = 12;
+    for (const glm::ivec2& size : kScreenSizes) {
+        World.Get<input::Device>().ScreenSize = size;
+        for (const int middle : {kMelee, kLight, kMain, kHeavy, kSpecial}) {
+            OpenArsenal(kWeapons, middle);
+            for (ArsenalItem* card : Arsenal->Cards()) {
+                // Cards beyond the list's view are not on the screen to be touched.
+                Arsenal->OnItemSelected(card->GetItem(), false);
+                World.RunFor(0.5);
+                for (int turn = 0; turn < kTurns; ++turn) {
+                    Drag(Arsenal->Controls.ModelRawImage->GetNode(), {1285.0f / kTurns / 2, 0});
+                    World.RunFrames(2);
+                    const widgets::Box hero = HeroOnScreen(*Arsenal);
+                    const std::string shape = fmt::format("{} turned {} of {} at {}x{}", card->GetItem()->Id, turn + 1,
+                                                          kTurns, size.x, size.y);
+                    EXPECT_GE(hero.Min.x, 0) << shape;
+                    EXPECT_GE(hero.Min.y, 0) << shape;
+                    EXPECT_LE(hero.Max.y, size.y) << shape;
+                }
+            }
+            Arsenal->Close();
+        }
+    }
 }
 
 }  // namespace
