@@ -84,8 +84,8 @@ TEST_F(ShopLooksTest, EveryConsumableCardAndAWonMedkitShowTheirPicture) {
     EXPECT_TRUE(Popup->Controls.ImageInner->GetSprite());
 }
 
-/// Where money is spent, the player sees how much he has: in the arsenal, at the weapon upgrade and at the prize
-/// chest; and the arsenal's bar follows a purchase.
+/// Where money is spent, the player sees how much he has: in the arsenal, at the weapon upgrade, at the prize chest
+/// and on the clans' screen; and the arsenal's bar follows a purchase.
 TEST_F(ShopLooksTest, TheScreensThatSpendMoneyShowThePurse) {
     OpenArsenal(kConsumables, kThrown);
     EXPECT_EQ(Shown(*Arsenal), Purse());
@@ -112,6 +112,13 @@ TEST_F(ShopLooksTest, TheScreensThatSpendMoneyShowThePurse) {
     roulette->Show();
     World.RunFrames(3);
     EXPECT_EQ(Shown(*roulette), Purse());
+    roulette->Close();
+
+    // A clan's creation costs coins too.
+    const Handle<BaseScreen> clans = Manager->Screens.Clans;
+    clans->Show();
+    World.RunFrames(3);
+    EXPECT_EQ(Shown(*clans), Purse());
 }
 
 /// Where the arsenal's hero is drawn, in window pixels: every piece of the figure and of what it holds, as its camera
