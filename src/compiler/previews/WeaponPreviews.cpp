@@ -7,7 +7,7 @@
 
 /// The atlas "weapon_prev", in a bundle of that name, on a clear background: each weapon turned three-quarters
 /// towards the viewer with its muzzle to the right, as "<asset>_render" and the smaller "<asset>_render_small", and
-/// each pack of data/packs.json as its asset.
+/// each pack of data/packs.json as its asset, and each medkit of data/medkits.json as its id without "co_".
 namespace tarnwick::compiler::previews {
 
 namespace {
@@ -83,6 +83,12 @@ void CompileWeaponPreviews(Job& job) {
     const JsonSource packs = JsonSource::Parse("data/packs.json", job.Read("data/packs.json"));
     for (const JsonSource& item : packs.Members()) {
         const std::string asset = item["asset"].Text();
+        sittings.push_back({asset, asset, pack});
+    }
+    // The game names a medkit's picture by its id without the family, "co_".
+    const JsonSource medkits = JsonSource::Parse("data/medkits.json", job.Read("data/medkits.json"));
+    for (const JsonSource& item : medkits.Members()) {
+        const std::string asset = item.Key().substr(std::string_view("co_").size());
         sittings.push_back({asset, asset, pack});
     }
     EmitAtlas(job, kAtlas, Draw(job, sittings), kAtlas);

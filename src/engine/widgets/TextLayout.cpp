@@ -35,12 +35,22 @@ bool IsIdeographic(char32_t code) {
            (code >= 0xFF00 && code <= 0xFFEF);
 }
 
+/// Katakana, in which Japanese writes the words that it takes from other languages; the middle dot between two such
+/// words is not one of them.
+bool IsKatakana(char32_t code) {
+    return ((code >= 0x30A0 && code <= 0x30FF) || (code >= 0x31F0 && code <= 0x31FF) ||
+            (code >= 0xFF66 && code <= 0xFF9F)) &&
+           code != U'\u30FB';
+}
+
 bool CanBreakBetween(char32_t before, char32_t after) {
     constexpr std::u32string_view kNeverFirst =
         U"、。，．：；！？）」』】〉》…ー・々ぁぃぅぇぉっゃゅょァィゥェォッャュョ,.:;!?)%";
     constexpr std::u32string_view kNeverLast = U"（「『【〈《(";
     if (IsBlank(after) || kNeverFirst.find(after) != kNeverFirst.npos) return false;
     if (kNeverLast.find(before) != kNeverLast.npos) return false;
+    // A run of katakana is one word, as a run of letters is: it shrinks to fit, or it is not broken.
+    if (IsKatakana(before) && IsKatakana(after)) return false;
     return IsBlank(before) || (before == U'-' && after > U'9') || IsIdeographic(before) || IsIdeographic(after);
 }
 

@@ -36,7 +36,8 @@ struct TextBlock {
     bool Overflows = false;
 };
 
-/// Wraps at blanks, after hyphens and between ideographs, and takes the largest size at which the text fits.
+/// Wraps at blanks, after hyphens and between ideographs (but not inside a run of katakana, which is a word), and
+/// takes the largest size at which the text fits.
 TextBlock LayOutText(std::string_view text, const TextStyle& style, const Box& box);
 
 }  // namespace tarnwick::widgets

@@ -4,6 +4,7 @@
 #include "engine/widgets/Widgets.h"
 #include "game/core/GameController.h"
 #include "game/locale/Locale.h"
+#include "game/locale/LocaleManager.h"
 #include "game/menus/TutorSwipe.h"
 
 namespace tarnwick {
@@ -49,10 +50,25 @@ BaseScreen& TutorScreen::Show() {
     const std::vector<SpriteRef>& frames = Frames();
     if (frames.size() < 2) throw Error("The tutorial has {} frames; it needs two at least", frames.size());
     Place(0, Controls.Img1->GetNode().Require<widgets::Rect>().AnchoredPosition().y);
-    Controls.Img1->SetSprite(frames[0]);
-    Controls.Img2->SetSprite(frames[1]);
+    ShowFrame(Controls.Img1, frames[0]);
+    ShowFrame(Controls.Img2, frames[1]);
     UpdateState(0);
     return BaseScreen::Show();
+}
+
+std::pair<std::string, std::string> TutorScreen::WordsOf(const SpriteRef& frame) {
+    if (!frame) return {};
+    return {LocaleManager::GetString(frame->Name + "_title"), LocaleManager::GetString(frame->Name + "_text")};
+}
+
+void TutorScreen::ShowFrame(const Handle<widgets::Image>& image, const SpriteRef& frame) {
+    image->SetSprite(frame);
+    const auto [title, text] = WordsOf(frame);
+    const auto write = [&image](std::string_view name, const std::string& words) {
+        if (const Handle<Node> node = image->GetNode().Find(name)) node->Require<widgets::Text>().SetText(words);
+    };
+    write("title", title);
+    write("text", text);
 }
 
 void TutorScreen::UpdateState(int delta) {
@@ -90,9 +106,9 @@ Routine TutorScreen::shift(int delta) {
     const std::vector<SpriteRef>& frames = Frames();
     const int last = static_cast<int>(frames.size()) - 1;
     idx = std::clamp(idx, 0, last);
-    Controls.Img1->SetSprite(frames[idx]);
-    if (idx < last) Controls.Img2->SetSprite(frames[idx + 1]);
-    if (idx > 0) Controls.Img0->SetSprite(frames[idx - 1]);
+    ShowFrame(Controls.Img1, frames[idx]);
+    if (idx < last) ShowFrame(Controls.Img2, frames[idx + 1]);
+    if (idx > 0) ShowFrame(Controls.Img0, frames[idx - 1]);
     UpdateState(0);
     isBusy = false;
 }

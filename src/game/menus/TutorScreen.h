@@ -37,7 +37,8 @@ public:
     } Controls;
     ControlsRecord& GetControls() override { return Controls; }
 
-    /// The frames of the phone build, in showing order: Russian, and for every other language.
+    /// The frames of the phone build, in showing order: Russian, and for every other language. Their pictures carry no
+    /// words; each frame's words come from the texts, in the player's language.
     std::vector<SpriteRef> RuFrames, EnFrames;
     /// The same for the desktop build, which is played with the keyboard and the mouse.
     std::vector<SpriteRef> RuDesktopFrames, EnDesktopFrames;
@@ -55,6 +56,8 @@ public:
     /// One page back (-1) or forward (1), when there is one.
     void Shift(int delta);
     Routine shift(int delta);
+    /// The words of a frame, in the language of the texts: "<picture>_title" and "<picture>_text".
+    static std::pair<std::string, std::string> WordsOf(const SpriteRef& frame);
 
 protected:
     void Describe(FieldTable& fields) override;
@@ -62,6 +65,8 @@ protected:
 
 private:
     void Place(float offset, float y);
+    /// Puts a frame's picture and its words into one of the three images.
+    static void ShowFrame(const Handle<widgets::Image>& image, const SpriteRef& frame);
 };
 
 }  // namespace tarnwick

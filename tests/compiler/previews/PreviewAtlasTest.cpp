@@ -90,7 +90,7 @@ void WritePages(const assets::Bundle& bundle) {
     }
 }
 
-TEST(PreviewAtlasTest, EveryWeaponAndPackHasAPictureOfItselfOnAClearGround) {
+TEST(PreviewAtlasTest, EveryWeaponPackAndMedkitHasAPictureOfItselfOnAClearGround) {
     const auto bundle = OpenServed("weapon_prev");
     std::vector<render::Image> large, small, packs;
     const auto picture = [&](const std::string& name) {
@@ -109,7 +109,13 @@ TEST(PreviewAtlasTest, EveryWeaponAndPackHasAPictureOfItselfOnAClearGround) {
         const std::string name = entry.value().at("asset");
         ExpectCutOut(packs.emplace_back(picture(name)), 512, entry.key() + ": " + name);
     }
-    EXPECT_EQ(bundle->Names(render::Sprite::Kind).size(), 2 * weapons.size() + consumables.size());
+    // The arsenal's cards and the prizes ask for a medkit's picture by its id without "co_".
+    const nlohmann::json medkits = ReadData("medkits.json");
+    for (const auto& entry : medkits.items()) {
+        const std::string name = entry.key().substr(3);
+        ExpectCutOut(packs.emplace_back(picture(name)), 512, entry.key() + ": " + name);
+    }
+    EXPECT_EQ(bundle->Names(render::Sprite::Kind).size(), 2 * weapons.size() + consumables.size() + medkits.size());
     WriteSheet("weapon_prev", large);
     WriteSheet("weapon_prev_small", small);
     WriteSheet("weapon_prev_packs", packs);

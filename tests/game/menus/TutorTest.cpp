@@ -1,4 +1,8 @@
+#include <set>
+
+#include "engine/widgets/Text.h"
 #include "game/core/SaveDataManager.h"
+#include "game/locale/LocaleManager.h"
 #include "game/menus/MenusTest.h"
 #include "game/menus/TutorScreen.h"
 #include "game/menus/TutorSwipe.h"
@@ -17,6 +21,15 @@ protected:
 
     /// The frame in the middle, as the player sees it.
     const TutorScreen::SpriteRef& Shown() const { return Tutor->Controls.Img1->GetSprite(); }
+    /// The words on the frame in the middle.
+    std::pair<std::string, std::string> Words() const {
+        const Node& frame = Tutor->Controls.Img1->GetNode();
+        const auto words = [&frame](std::string_view name) {
+            const Handle<Node> node = frame.Find(name);
+            return node ? node->Require<widgets::Text>().GetText() : std::string("(none)");
+        };
+        return {words("title"), words("text")};
+    }
     bool LeftArrow() const { return Tutor->Controls.BtnArrrowLeft->GetNode().IsActive(); }
     bool RightArrow() const { return Tutor->Controls.BtnArrrowRight->GetNode().IsActive(); }
     void Turn() { World.RunFor(TutorScreen::kSlideSeconds + 0.1); }
@@ -33,12 +46,34 @@ TEST_P(TutorTest, TeachesTheControlsOfTheBuildInUse) {
     EXPECT_NE(Tutor->EnFrames.front(), Tutor->EnDesktopFrames.front());
 
     // A language change takes effect at the next use.
-    Root().Settings.Lang = Langs::RU;
+    World.Drive("language ru");
     EXPECT_EQ(&Tutor->Frames(), GetParam() ? &Tutor->RuFrames : &Tutor->RuDesktopFrames);
     Tutor->Show();
     World.RunFrames();
     EXPECT_EQ(Shown(), Tutor->Frames().front());
-    EXPECT_NE(Shown(), Tutor->EnFrames.front());
+    EXPECT_EQ(Words(), TutorScreen::WordsOf(Shown()));
+}
+
+/// The words on every frame are the player's language's, whichever it is; none is missing from the table.
+TEST_P(TutorTest, EveryFrameSpeaksThePlayersLanguage) {
+    std::set<std::string> firstTitles;
+    for (const char* language : {"en", "ru", "de", "fr", "ja", "zh-Hans-CN", "es", "it", "ko"}) {
+        World.Drive(fmt::format("language {}", language));
+        Tutor->Show();
+        World.RunFrames();
+        const auto& frames = Tutor->Frames();
+        for (size_t i = 0; i < frames.size(); ++i) {
+            const auto [title, text] = Words();
+            EXPECT_EQ(std::pair(title, text), TutorScreen::WordsOf(frames[i])) << language << " " << i;
+            EXPECT_THAT(title, testing::Not(testing::AnyOf("", LocaleManager::NotFoundText))) << language << " " << i;
+            EXPECT_THAT(text, testing::Not(testing::AnyOf("", LocaleManager::NotFoundText))) << language << " " << i;
+            if (i == 0) firstTitles.insert(title);
+            Tutor->Shift(1);
+            Turn();
+        }
+        Tutor->Close();
+    }
+    EXPECT_EQ(firstTitles.size(), 9u) << "each language has its own words";
 }
 
 TEST_P(TutorTest, PagesForwardAndBackAndNotPastEitherEnd) {
