@@ -14,7 +14,6 @@ from battle import Client
 from test_battle_touch import Host, Phone, back_in_lobby, got_reward, in_play, in_round, record
 
 ROUND_SECONDS = 40
-END = "team/for end/bottom"
 
 
 def yaw_turned(before, after):
@@ -29,6 +28,9 @@ def shown(phone, *paths):
 
 
 class PhoneRounds(unittest.TestCase):
+    # The mode played, and where its end display keeps its buttons.
+    MODE, END = "Team", "team/for end/bottom"
+
     def setUp(self):
         self._folder = tempfile.TemporaryDirectory()
         self.folder = Path(self._folder.name)
@@ -66,7 +68,7 @@ class PhoneRounds(unittest.TestCase):
         for phone in phones:
             self.clear_lobby(phone)
             phone.tap("Lobby/bottom/battle")
-            phone.tap("MapChooser/Scroll View/Viewport/Content/Team")
+            phone.tap(f"MapChooser/Scroll View/Viewport/Content/{self.MODE}")
         for phone in phones:
             phone.until(in_round(count), seconds=90, what="the round")
 
@@ -124,16 +126,19 @@ class PhoneRounds(unittest.TestCase):
     def rewards(self, phones):
         return [phone.until(got_reward, seconds=ROUND_SECONDS + 40, what="the reward") for phone in phones]
 
-    def next_round(self, phones):
-        # The offer of a video for more of the reward comes over the end display some seconds after it: declined.
+    def decline_offers(self, phones):
+        """The offer of a video for more of the reward comes over the end display some seconds after it: declined."""
         end = time.monotonic() + 7
         while time.monotonic() < end:
             for phone in phones:
                 if phone.state().get("screen") == "Popup":
                     phone.run("tap Popup/area/buttons/btn left")
             time.sleep(0.5)
+
+    def next_round(self, phones):
+        self.decline_offers(phones)
         for phone in phones:
-            phone.tap_when_shown(f"{END}/battle")
+            phone.tap_when_shown(f"{self.END}/battle")
         for phone in phones:
             phone.until(in_round(len(phones)), seconds=60, what="the next round")
 
@@ -172,7 +177,9 @@ class PhoneRounds(unittest.TestCase):
         # Back to the lobby and into a new battle.
         for phone in (a, b):
             phone.until(got_reward, seconds=ROUND_SECONDS + 40, what="the third reward")
-            phone.tap_when_shown(f"{END}/lobby")
+        self.decline_offers([a, b])
+        for phone in (a, b):
+            phone.tap_when_shown(f"{self.END}/lobby")
             back_in_lobby(phone)
         self.enter([a, b], 2)
         for phone in (a, b):
