@@ -122,8 +122,14 @@ bool PlayerCamera::updateGrab() {
         if (overControl) return false;
         _stopped = false;
     } else if (_stopped) {
-        // A capturing button may have taken the cursor back meanwhile.
-        if (isMobile || !device.IsCursorCaptured) return false;
+        // On a phone any new finger is the press that resumes; on a desktop a capturing button may have taken the
+        // cursor back meanwhile.
+        const bool resumes =
+            isMobile
+                ? std::ranges::any_of(input.Touches(),
+                                      [](const input::Touch& touch) { return touch.Phase == input::TouchPhase::Began; })
+                : device.IsCursorCaptured;
+        if (!resumes) return false;
         _stopped = false;
     }
     if (!isMobile) device.IsCursorCaptured = true;

@@ -14,7 +14,8 @@ class LookPad;
 class PlayerState;
 
 /// Turns the view by the mouse or the look pad, and holds the cursor while it does. Escape lets the cursor go and a
-/// click on the world takes it back.
+/// click on the world takes it back. A view stopped while a menu or the death card covered it turns again at the
+/// next click on the world, or on a phone at the next finger that touches the screen.
 class PlayerCamera : public Component {
 public:
     static constexpr std::string_view LookHorizontal = "Mouse X";

@@ -90,6 +90,10 @@ void BattleDeathScreenTab::ShowKiller(std::string userName, const BattleInventor
 
 Routine BattleDeathScreenTab::showKiller(std::string userName, std::shared_ptr<const BattleInventory> inventory,
                                          std::string weaponId) {
+    const int show = ++_shows;
+    // A round's end or start may close the tab during the banner: that death's card then stays away, and so do the
+    // touch controls' hiding and the button's lock.
+    const auto isShown = [this, show] { return show == _shows && GetNode().IsActive(); };
     Controls.Main.SetActive(false);
     Controls.ExitControl.SetActive(false);
     Show();
@@ -97,6 +101,7 @@ Routine BattleDeathScreenTab::showKiller(std::string userName, std::shared_ptr<c
     Controls.KillerText->SetText(player && userName == player->Name ? Locale::dead() : Locale::killed_by_0(userName));
     Controls.KillerText.SetActive(true);
     co_await Seconds{kBannerSeconds};
+    if (!isShown()) co_return;
 
     Controls.KillerText.SetActive(false);
     Controls.Main.SetActive(true);
@@ -112,7 +117,7 @@ Routine BattleDeathScreenTab::showKiller(std::string userName, std::shared_ptr<c
     Controls.RespawnLabel->SetText(Locale::respawn_in());
     OnUpdate();
     co_await Seconds{kRespawnLockSeconds};
-    Controls.BattleButton->SetInteractable(true);
+    if (show == _shows) Controls.BattleButton->SetInteractable(true);
 }
 
 void BattleDeathScreenTab::fillCard(const BattleInventory& inventory, const std::string& weaponId) {

@@ -82,6 +82,8 @@ private:
 
     std::shared_ptr<render::RenderTexture> _target;
     Handle<Node> _hero;
+    /// Counts the deaths shown, so that the card of one that the tab no longer shows does not come up late.
+    int _shows = 0;
 };
 
 }  // namespace tarnwick

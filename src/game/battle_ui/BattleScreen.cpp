@@ -81,6 +81,17 @@ void BattleScreen::SetIsPaused(bool value) {
     UpdateState();
 }
 
+bool BattleScreen::TakeEscape() {
+    const std::shared_ptr<BattleView> battle = BattleView::Current;
+    if (!battle) return false;
+    if (isPaused) {
+        Controls.PauseTab->Close();
+    } else if (battle->State == PlayerNetworkState::Entered && CurrentTabKind() == BattleTab::InGame) {
+        SetIsPaused(true);
+    }
+    return true;
+}
+
 void BattleScreen::UpdateState(RoomState roomState, PlayerNetworkState state) {
     GameController().StartRoutine(updateState(roomState, state));
 }

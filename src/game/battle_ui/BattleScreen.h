@@ -60,6 +60,8 @@ public:
 
     bool IsPaused() const { return isPaused; }
     void SetIsPaused(bool value);
+    /// In a battle a desktop's Escape opens the pause tab over the round and closes it again; it never quits.
+    bool TakeEscape() override;
 
     /// Starts an update on the root object, so that it outlives the screen's deactivation.
     void UpdateState(RoomState roomState, PlayerNetworkState state);

@@ -27,7 +27,9 @@ BattleStateDecision DecideBattleState(const BattleStateInput& in) {
     bool paused = in.IsPaused;
 
     out.StatusPanel = status;
-    if (end && paused) {
+    // The pause belongs to the round that gave the reward: it ends with the reward, also when the room has gone on
+    // to the next round meanwhile, so that the player's next round starts unpaused.
+    if (in.State == P::GotReward && paused) {
         out.Unpause = true;
         paused = false;
     }

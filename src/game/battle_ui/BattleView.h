@@ -95,7 +95,8 @@ struct BattleView {
     bool HasAvatar = false;
 
     bool IsJumping = false, IsReloading = false, IsAiming = false;
-    /// The touch controls and the mouse capture: off while a menu or the death card covers the view.
+    /// The touch controls and the mouse capture: off while a menu or the death card covers the view, and outside a
+    /// round. A copy of the battle object's switch.
     bool GrabControls = true;
     std::function<void()> EnterBattle, ExitBattle, ThrowGrenade, Shoot, UseMedkit, Respawn;
     std::function<void(bool)> SetGrabControls;

@@ -127,6 +127,14 @@ void RefreshBattleView() {
         view->StartRoutine = [](Routine routine) {
             if (BattleController::Instance) BattleController::Instance->StartRoutine(std::move(routine));
         };
+        view->Respawn = [] {
+            // The death card's battle button: a dead avatar comes back before its time, once.
+            const Handle<BattleController> battle = BattleController::Instance;
+            const Handle<PlayerController> avatar = battle ? battle->PlayerController : Handle<PlayerController>();
+            if (avatar && avatar->Model() && avatar->Model()->IsDead() && !avatar->IsRespawning) {
+                avatar->SendOnRespawn();
+            }
+        };
         view->UseMedkit = [] {
             if (BattleController::Seams.UseMedkit) BattleController::Seams.UseMedkit();
         };
@@ -136,6 +144,9 @@ void RefreshBattleView() {
     battle->IsReloading = view->IsReloading;
     if (view->IsAiming != handedAiming) battle->IsAiming = handedAiming = view->IsAiming;
 
+    // The battle object holds the one switch of the touch controls and the mouse: the round's start turns it on and
+    // its end off, whichever tab turned it the other way meanwhile.
+    view->GrabControls = !battle->DisableMouseGrab;
     view->Room = battle->GetRoomState();
     view->State = battle->State();
     view->ModeInfo = BattleController::ModeInfo;
@@ -216,8 +227,9 @@ void RefreshBattleView() {
                                  .Rest = state->Rest,
                                  .IsSelected = state == own->WeaponState});
     }
-    if (own->IsDead()) {
-        avatar.RespawnIn = static_cast<float>(std::max(0.0, 15 - (BattlePlayerModel::Now() - own->LastDeath)));
+    // The avatar's own countdown, on the clock that respawns it.
+    if (own->IsDead() && battle->PlayerController) {
+        avatar.RespawnIn = static_cast<float>(std::max(0, battle->PlayerController->RespawnIn()));
     }
 }
 

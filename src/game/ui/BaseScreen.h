@@ -32,6 +32,9 @@ public:
 
     /// The roulette refuses while its wheel spins.
     virtual bool CanBeClosedWithBackButton() const { return true; }
+    /// A desktop's Escape key, while this is the top screen: true when the screen has taken it as its own, so that
+    /// the back key's rule (close, or ask and quit) does not apply. None does unless it says so.
+    virtual bool TakeEscape() { return false; }
     /// Deactivates the screen in front, puts this one on top and shows it. Returns itself, for WaitUntilClosed.
     virtual BaseScreen& Show();
     /// Takes the top entry off the stack and shows the one below.

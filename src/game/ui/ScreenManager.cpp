@@ -90,7 +90,13 @@ void ScreenManager::CloseAll() {
 }
 
 void ScreenManager::OnUpdate() {
-    if (GetWorld().Get<input::Input>().WasPressed(input::Key::Escape) && !_wasCursorCaptured) OnBackPressed();
+    if (GetWorld().Get<input::Input>().WasPressed(input::Key::Escape)) {
+        // A phone's back key is always the back key; on a desktop the screen in front may take Escape first.
+        const Handle<BaseScreen> top = Top();
+        const bool taken =
+            !GameController::IsMobile() && top && top->GetNode().IsActiveInHierarchy() && top->TakeEscape();
+        if (!taken && !_wasCursorCaptured) OnBackPressed();
+    }
     UpdateBlur();
 }
 

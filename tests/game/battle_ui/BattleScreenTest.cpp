@@ -18,6 +18,7 @@
 #include "game/core/AssetManager.h"
 #include "game/core/GameController.h"
 #include "game/core/Item.h"
+#include "game/core/LaunchOptions.h"
 #include "game/core/PoolManager.h"
 #include "game/locale/Locale.h"
 #include "game/ui/ScreensTest.h"
@@ -447,6 +448,64 @@ TEST_F(BattleScreenTest, AnEndWhilePausedUnpausesAndRunsOneSequence) {
     EXPECT_EQ(Screen->CurrentTabKind(), BattleTab::Team);
     EXPECT_FALSE(Screen->Controls.PauseTab.GetNode().IsActive());
     EXPECT_EQ(requests, 1);
+}
+
+TEST_F(BattleScreenTest, ADeathWhoseBannerARoundChangeClosesHidesNoControlsLater) {
+    std::vector<bool> grabs;
+    View->SetGrabControls = [&grabs](bool value) { grabs.push_back(value); };
+    Update();
+    BattleDeathScreenTab& death = *Screen->Controls.DeathTab;
+    // The round ends during the banner; and in a warm-up, the round that starts respawns everyone at once.
+    for (const RoomState next : {RoomState::PostRound, RoomState::StartingRound}) {
+        View->Room = RoomState::RoundActive;
+        View->State = PlayerNetworkState::Entered;
+        View->Avatar.IsDead = true;
+        View->Avatar.KillerName = "Ada";
+        Update();
+        ASSERT_EQ(Screen->CurrentTabKind(), BattleTab::Death);
+        World.RunFor(1);
+        View->Room = next;
+        View->State = next == RoomState::PostRound ? PlayerNetworkState::RoundEndWaiting : View->State;
+        View->Avatar.IsDead = false;
+        Update();
+        ASSERT_FALSE(death.GetNode().IsActive()) << EnumName(next);
+        View->GrabControls = true;
+        grabs.clear();
+        World.RunFor(BattleDeathScreenTab::kBannerSeconds + BattleDeathScreenTab::kRespawnLockSeconds);
+        EXPECT_THAT(grabs, testing::Each(true)) << EnumName(next);
+        EXPECT_TRUE(View->GrabControls) << EnumName(next);
+        EXPECT_FALSE(death.GetNode().IsActive()) << EnumName(next);
+    }
+}
+
+TEST_F(BattleScreenTest, OnADesktopEscapeOpensAndClosesThePauseAndNeverQuits) {
+    Update();
+    ASSERT_EQ(Screen->CurrentTabKind(), BattleTab::InGame);
+    for (int round = 0; round < 3; ++round) {
+        PressBack();
+        EXPECT_TRUE(Screen->IsPaused());
+        EXPECT_EQ(Screen->CurrentTabKind(), BattleTab::Pause);
+        PressBack();
+        EXPECT_FALSE(Screen->IsPaused());
+        EXPECT_EQ(Screen->CurrentTabKind(), BattleTab::InGame);
+    }
+    // Dead, or between rounds, Escape does nothing at all.
+    View->State = PlayerNetworkState::WaitingForReward;
+    Update();
+    PressBack();
+    PressBack();
+    EXPECT_FALSE(Screen->IsPaused());
+    EXPECT_FALSE(IsQuitting());
+    EXPECT_EQ(OpenNames(), std::vector<std::string>{"Battle"});
+
+    // A phone's back key keeps its rule: the second press quits.
+    World.Get<LaunchOptions>().IsTouch = true;
+    View->State = PlayerNetworkState::Entered;
+    Update();
+    PressBack();
+    EXPECT_FALSE(Screen->IsPaused());
+    PressBack();
+    EXPECT_TRUE(IsQuitting());
 }
 
 TEST_F(BattleScreenTest, AFailingScoreboardRefreshNamesTheStepItReached) {

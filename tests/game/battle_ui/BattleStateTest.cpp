@@ -1,4 +1,6 @@
 #include "game/battle_ui/BattleStateRules.h"
+
+#include "engine/base/Text.h"
 #include "game/battle_ui/BattleUiRules.h"
 #include "game/battle_ui/WeaponButtonController.h"
 #include "support/TestWorld.h"
@@ -88,6 +90,12 @@ TEST(BattleStateTest, DeathPauseAndACurrentTabChangeTheChoice) {
     EXPECT_TRUE(end.Unpause);
     EXPECT_TRUE(end.PauseOff);
     EXPECT_EQ(end.Do, Action::EndSequence);
+    // A reward that comes when the room already plays the next round ends the pause all the same: the player's next
+    // round starts unpaused.
+    for (const R room : {R::PreWarm, R::RoundActive, R::StartingRound}) {
+        EXPECT_TRUE(DecideBattleState({.Room = room, .State = P::GotReward, .IsPaused = true}).Unpause)
+            << EnumName(room);
+    }
 
     // With the HUD already current, a starting round shows the status.
     EXPECT_EQ(DecideBattleState({.Room = R::StartingRound, .State = P::Entered, .Current = BattleTab::InGame}).Do,
