@@ -235,12 +235,20 @@ Routine BattleScreen::adPopup(AdRewards rewardType, AdPotentialReward potential,
     videoClosed = false;
     reward.reset();
     co_await Seconds{4};
-    // Over the end display, or over the lobby once it is up; the overlay of a change of scene comes first.
-    const auto isLoading = [] {
-        return LoadingController::Instance && LoadingController::Instance->GetNode().IsActive();
+    // Over the end display, or over the lobby once it is up. The overlay of a change of scene comes first, and so
+    // does what the popup shows already (the lobby's notices): the offer would take its place.
+    const auto isFree = [this] {
+        const bool isLoading = LoadingController::Instance && LoadingController::Instance->GetNode().IsActive();
+        const Handle<PopupScreen>& popup = ScreenManager->Screens.Popup;
+        return !isLoading && !(popup && popup->IsShown);
     };
-    co_await Until{[this, occasion, isLoading] { return !IsEndBeforeThePlayer(occasion) || !isLoading(); }};
-    if (!IsEndBeforeThePlayer(occasion)) co_return;
+    for (bool wasFree = false; !wasFree;) {
+        co_await Until{[this, occasion, isFree] { return !IsEndBeforeThePlayer(occasion) || isFree(); }};
+        // Free still a frame later: the one who waited for the popup to close goes on first, and may show more.
+        co_await NextFrame{};
+        if (!IsEndBeforeThePlayer(occasion)) co_return;
+        wasFree = isFree();
+    }
 
     const auto wantsVideo = std::make_shared<bool>(false);
     const auto answer = [wantsVideo](bool yes) { *wantsVideo = yes; };

@@ -595,6 +595,21 @@ TEST_F(BattleEndTest, TheEndsOfferBelongsToItsEndAndIsMadeOnce) {
     EXPECT_EQ(Requests, 4);
 }
 
+TEST_F(BattleEndTest, OverTheLobbyTheOfferWaitsForThePopupThatTheLobbyShowsFirst) {
+    End();
+    BattleView::Current.reset();
+    Screen->UpdateState(RoomState::None, PlayerNetworkState::None);
+    Screen->Clear();
+    const RoutineHandle notice = Run(Popup->ShowInfo("You got 5 crystals!", "OK", ""));
+    World.RunFor(6);
+    EXPECT_EQ(Popup->Controls.ConfirmText1->GetText(), "You got 5 crystals!");
+    Popup->Close();
+    World.RunFrames(2);
+    EXPECT_TRUE(notice.IsDone());
+    EXPECT_TRUE(OfferShown());
+    EXPECT_NE(Popup->Controls.ConfirmText1->GetText(), "You got 5 crystals!");
+}
+
 TEST_F(BattleEndTest, AnEndSequenceThatARoundOvertakesShowsNothingOfItsEnd) {
     // The offers take their time; meanwhile the room's new round has taken the player in.
     Screen->RequestOffers = [this](std::function<void(AdPotentialReward)> callback) {
