@@ -90,9 +90,7 @@ void ConnectBattleScreen() {
     };
     seams.Peek = [](bool isHeld) {
         const Handle<BattleScreen> kept = CurrentBattleScreen();
-        if (!kept) return;
-        RefreshBattleView();
-        kept->Peek(isHeld);
+        if (kept) kept->Peek(isHeld);
     };
     seams.OnExitBattle = [] {
         const Handle<BattleScreen> kept = CurrentBattleScreen();
