@@ -178,7 +178,13 @@ class EndDisplays(unittest.TestCase):
         self.assertGreater(paid, 0)
         a.tap("Popup/area/buttons/btn right")
         back_in_lobby(b)
-        b.until(lambda s: offered(b), seconds=20, what="the offer over the lobby")
+        # The lobby's own popups come first, then the offer of the end.
+        end = time.monotonic() + 30
+        while not offered(b):
+            self.assertLess(time.monotonic(), end, "no offer over the lobby")
+            if b.state().get("screen") == "Popup":
+                dismiss(b)
+            time.sleep(0.5)
         b.tap("Popup/area/buttons/btn left")
         end = time.monotonic() + 8
         while time.monotonic() < end:

@@ -20,6 +20,7 @@
 #include "game/core/GameController.h"
 #include "game/core/LoadingController.h"
 #include "game/core/PoolManager.h"
+#include "game/menus/LobbyScreen.h"
 #include "game/ui/PopupScreen.h"
 #include "game/ui/ScreenManager.h"
 
@@ -236,11 +237,12 @@ Routine BattleScreen::adPopup(AdRewards rewardType, AdPotentialReward potential,
     reward.reset();
     co_await Seconds{4};
     // Over the end display, or over the lobby once it is up. The overlay of a change of scene comes first, and so
-    // does what the popup shows already (the lobby's notices): the offer would take its place.
+    // do the lobby's refresh and whatever the popup shows already: the offer would take its place.
     const auto isFree = [this] {
         const bool isLoading = LoadingController::Instance && LoadingController::Instance->GetNode().IsActive();
+        const Handle<LobbyScreen> lobby = ScreenManager->Screens.Lobby.As<LobbyScreen>();
         const Handle<PopupScreen>& popup = ScreenManager->Screens.Popup;
-        return !isLoading && !(popup && popup->IsShown);
+        return !isLoading && !(lobby && !BattleView::Current && lobby->IsBusy()) && !(popup && popup->IsShown);
     };
     for (bool wasFree = false; !wasFree;) {
         co_await Until{[this, occasion, isFree] { return !IsEndBeforeThePlayer(occasion) || isFree(); }};
