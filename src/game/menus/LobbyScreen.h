@@ -83,8 +83,8 @@ public:
     /// The bank, on its coin tab.
     void OpenBank();
     bool IsBusy() const { return isBusy; }
-    /// Ends the refreshes under way: a battle launch leaves the lobby, and none of their popups and screens belongs
-    /// over the battle. What they had not shown yet waits for the next refresh.
+    /// Ends the refreshes under way and the thanks for a video: a battle launch leaves the lobby, and none of their
+    /// popups and screens belongs over the battle. What they had not shown yet waits for the next refresh.
     void StopRefresh();
 
     /// The whole refresh, as each activation starts it on the root object.
@@ -107,7 +107,7 @@ private:
     Routine rewardNotice(Reward reward);
 
     bool isBusy = false;
-    /// The refreshes started, which run on the root object.
+    /// The refreshes and thanks started, which run on the root object.
     std::vector<RoutineHandle> _refreshes;
     bool once = true;
     bool versionCheck = true;

@@ -281,6 +281,19 @@ TEST_F(LobbyTest, AWatchedStartVideoIsThankedForASecondLater) {
     EXPECT_EQ(Popup->Controls.ChestRewardCoinText->GetText(), "Coins: 100");
 }
 
+TEST_F(LobbyTest, TheThanksForAVideoDoNotFollowThePlayerIntoABattle) {
+    SignIn();
+    Root().SaveData.PrivacyShown = true;
+    Root().Settings.ShowTutorialOnStartUp = false;
+    Lobby->Show();
+    ASSERT_TRUE(RunUntil([&] { return !Lobby->IsBusy(); }, 30));
+    Root().onVideoReward(AdRewards::R1, Reward{.Money1 = 100, .VisualMoney1 = 100});
+    Root().StartBattle(MapInfo::Random(), BattleModeInfo::Get(BattleMode::Deathmatch));
+    World.RunFor(LobbyScreen::kRewardNoticeDelay + 2);
+    EXPECT_FALSE(PopupIsOpen());
+    static_cast<void>(World.TakeErrors());
+}
+
 TEST_F(LobbyTest, APlayerWithExperienceIsOfferedAVideoOnceAndThankedForIt) {
     SignIn();
     Root().SaveData.PrivacyShown = true;
