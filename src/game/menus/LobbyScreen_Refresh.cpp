@@ -143,7 +143,8 @@ Routine LobbyScreen::showVideo() {
 
 void LobbyScreen::OnVideoReward(AdRewards kind, const Reward& reward) {
     // The other occasions have notices of their own.
-    if (kind == AdRewards::R1) GameController().StartRoutine(rewardNotice(reward));
+    // A battle launched meanwhile ends the thanks with the refresh: they belong to the lobby.
+    if (kind == AdRewards::R1) _refreshes.push_back(GameController().StartRoutine(rewardNotice(reward)));
 }
 
 Routine LobbyScreen::rewardNotice(Reward reward) {
