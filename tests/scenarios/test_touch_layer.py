@@ -188,6 +188,8 @@ class TouchLayer(unittest.TestCase):
         """A grid of points over the screen, or those of it `where` picks: each one on a button presses, each one on
         the stick's zone moves, and each one elsewhere turns the view. The pause button's points come last, as they
         open the pause."""
+        # The view's smoothing comes to rest after what the fingers did before.
+        phone.run("wait 0.5")
         width, height = phone.size
         rects = phone.rects()
         # The weapons' quick slots, where they show, are buttons too.
@@ -279,9 +281,10 @@ class TouchLayer(unittest.TestCase):
     def play_at(self, size):
         phone = self.start("player", size)
         self.battle(phone)
-        self.assert_every_point_answers(phone)
         self.assert_a_slide_off_each_button_turns(phone)
         self.assert_two_thumbs_act_together(phone)
+        # Last, as its pause button's points open the pause.
+        self.assert_every_point_answers(phone)
 
     def test_every_point_answers_on_a_wide_phone(self):
         self.play_at(SHAPES[0])
