@@ -299,6 +299,30 @@ TEST_F(SettingsEditorTest, ADraggedControlIsStoredByNameAndStandsThereWhenTheEdi
     EXPECT_NEAR(shoot.LocalPosition().x, after.x, 0.01);
 }
 
+TEST_F(SettingsEditorTest, EachFingerDragsTheControlItWentDownOn) {
+    OpenEditor();
+    Node& jump = Control("btn jump");
+    Node& reload = Control("btn reload");
+    const widgets::Box jumpBefore = widgets::Rect::Of(jump).ScreenBox();
+    const widgets::Box reloadBefore = widgets::Rect::Of(reload).ScreenBox();
+    const auto finger = [this](int id, std::string_view phase, Vector2 at) {
+        World.Drive(fmt::format("touch {} {} {} {}", id, phase, at.x, at.y));
+    };
+    const Vector2 onJump = widgets::ReachablePoint(jump), onReload = widgets::ReachablePoint(reload);
+    // A second finger lands on another control while the first drags; each moves its own.
+    finger(1, "down", onJump);
+    finger(1, "move", onJump + Vector2(-20, 0));
+    finger(2, "down", onReload);
+    finger(1, "move", onJump + Vector2(-60, 0));
+    finger(2, "move", onReload + Vector2(0, 10));
+    finger(1, "up", onJump + Vector2(-60, 0));
+    finger(2, "up", onReload + Vector2(0, 10));
+    EXPECT_NEAR(widgets::Rect::Of(jump).ScreenBox().Min.x - jumpBefore.Min.x, -60, 0.01);
+    EXPECT_EQ(widgets::Rect::Of(reload).ScreenBox(), reloadBefore);
+    EXPECT_TRUE(Stored().ControlsPositions.contains("btn jump"));
+    EXPECT_FALSE(Stored().ControlsPositions.contains("btn reload"));
+}
+
 TEST_F(SettingsEditorTest, TheSlidersPreviewAndSaveAndTheResetIsSavedAtOnce) {
     OpenEditor();
     Node& jump = Control("btn jump");
