@@ -131,8 +131,9 @@ struct JoystickZoneTest : UiTest {
         zone = ui->Get("zone").Require<JoystickZoneController>();
         look = ui->Get("look").Require<widgets::LookPad>();
         stick = ui->Get("zone/stick").Require<widgets::MoveJoystick>();
-        stick->OnMove.Add(*stick, [this](Vector2 move) { Moved = move; });
-        stick->OnMoveEnd.Add(*stick, [this] { Moved = Vector2(0); });
+        // The stick lets go as the world goes, after the fixture: its listeners hold their own record.
+        stick->OnMove.Add(*stick, [moved = Moved](Vector2 move) { *moved = move; });
+        stick->OnMoveEnd.Add(*stick, [moved = Moved] { *moved = Vector2(0); });
         ui->Get("shoot").Require<TouchToggle>().OnHold.Add(*ui->Get("shoot").FindComponent<TouchToggle>(),
                                                            [this](bool value) { Shooting = value; });
     }
@@ -143,7 +144,7 @@ struct JoystickZoneTest : UiTest {
     Handle<JoystickZoneController> zone;
     Handle<widgets::LookPad> look;
     Handle<widgets::MoveJoystick> stick;
-    Vector2 Moved{0};
+    std::shared_ptr<Vector2> Moved = std::make_shared<Vector2>(0);
     bool Shooting = false;
 };
 
@@ -173,7 +174,7 @@ TEST_F(JoystickZoneTest, TwoThumbsThatLandInOneFrameMoveAndShoot) {
     EXPECT_TRUE(ui->Get("zone/stick").IsActive());
     EXPECT_TRUE(Shooting);
     Finger(1, "move", onZone + Vector2(0, 60));
-    EXPECT_GT(Moved.y, 0.5f);
+    EXPECT_GT(Moved->y, 0.5f);
 }
 
 TEST_F(JoystickZoneTest, TheZoneTakesItsFingersWhereverItLiesOverTheLookPad) {
@@ -186,7 +187,7 @@ TEST_F(JoystickZoneTest, TheZoneTakesItsFingersWhereverItLiesOverTheLookPad) {
         Finger(1, "down", point);
         EXPECT_TRUE(zone->IsTouched());
         Finger(1, "move", point + Vector2(80, 0));
-        EXPECT_GT(Moved.x, 0.3f);
+        EXPECT_GT(Moved->x, 0.3f);
         EXPECT_EQ(look->LookInput(), Vector2(0));
         Finger(1, "up", point + Vector2(80, 0));
         EXPECT_FALSE(zone->IsTouched());
@@ -262,7 +263,7 @@ TEST_F(JoystickZoneTest, FingersLiftedOffTheScreenLetGoOfTheStickAndTheLookPad) 
     Finger(1, "move", {-40, onZone.y});
     Finger(1, "up", {-60, onZone.y});
     EXPECT_FALSE(zone->IsTouched());
-    EXPECT_EQ(Moved, Vector2(0)) << "the stick still pushes";
+    EXPECT_EQ(*Moved, Vector2(0)) << "the stick still pushes";
 
     const Vector2 onLook = CenterOf(ui->Get("look"));
     Finger(2, "down", onLook);
