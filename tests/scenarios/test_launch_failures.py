@@ -75,7 +75,8 @@ class Phone(Client):
                     and not state.get("connection_lost") and not state.get("no_connection"):
                 return state
             closer = closers.get(state.get("screen"))
-            if closer and self.send(f"until {closer} 2") is None and self.answer(may_fail=True):
+            covered = state.get("loading") or state.get("connection_lost") or state.get("no_connection")
+            if closer and not covered and self.send(f"until {closer} 2") is None and self.answer(may_fail=True):
                 self.run(f"tap {closer}")
             if time.monotonic() > end:
                 raise AssertionError(f"{self.name}: no lobby within {seconds} s; {state}\n{self.log_tail()}")
@@ -149,33 +150,30 @@ class LaunchFailures(unittest.TestCase):
 
     def test_a_launch_that_fails_ends_where_the_player_can_act(self):
         with WebLine(self.host.port) as web, LossyProxy(self.host.port) as room:
+            # The weapon models fail to come at start-up, and the failure is kept until the next start-up.
+            web.fail("Data/weapon", "drop")
             phone = self.phone("a", web_port=web.port, room_port=room.port)
-            self.assert_shows_the_host(phone)
+
+            def failing(endpoint, how, times=None):
+                def fail():
+                    web.fail(endpoint, how, times)
+                    return lambda: web.mend(endpoint)
+                return fail
 
             def room_service_down():
                 room.cut()
                 return room.mend
 
-            def room_reply(how, times=None):
-                def fail():
-                    web.fail("battle/room_get", how, times)
-                    return lambda: web.mend("battle/room_get")
-                return fail
-
-            def bundle(how, name="harbour_assets"):
-                def fail():
-                    web.fail(f"Data/{name}", how)
-                    return lambda: web.mend(f"Data/{name}")
-                return fail
-
-            # What fails, and the button that the phone then offers in front of everything else.
+            # What fails, and the button that the phone then offers in front of everything else; none when the
+            # lobby comes back at once.
             cases = [
+                ("the weapon models did not come", lambda: lambda: web.mend("Data/weapon"), PANEL_BUTTON),
                 ("the room service is down", room_service_down, PANEL_BUTTON),
-                ("the room reply is dropped", room_reply("drop"), PANEL_BUTTON),
-                ("the room reply is empty", room_reply("empty", 1), PANEL_BUTTON),
-                ("the room request is refused", room_reply("refuse", 1), None),
-                ("the map's bundle does not come", bundle("drop"), RECONNECT_BUTTON),
-                ("the map's scene bundle is damaged", bundle("refuse", "harbour"), RECONNECT_BUTTON),
+                ("the room reply is dropped", failing("battle/room_get", "drop"), PANEL_BUTTON),
+                ("the room reply is empty", failing("battle/room_get", "empty", 1), PANEL_BUTTON),
+                ("the room request is refused", failing("battle/room_get", "refuse", 1), None),
+                ("the map's bundle does not come", failing("Data/harbour_assets", "drop"), RECONNECT_BUTTON),
+                ("the map's scene bundle is damaged", failing("Data/harbour", "refuse"), RECONNECT_BUTTON),
             ]
             for what, fail, button in cases:
                 with self.subTest(what):
@@ -189,10 +187,15 @@ class LaunchFailures(unittest.TestCase):
                     mend()
                     self.assert_shows_the_host(phone)
 
-            # Nothing that failed stays in the way of the next battle.
+            # Nothing that failed stays in the way of the next battle, and a room service that goes away during
+            # the warm-up leads back to the lobby as well.
             phone.launch()
             phone.until(lambda s: s.get("player_state") == "Entered", seconds=60, what="the warm-up")
             self.assertFalse(phone.state()["connection_lost"])
+            room.cut()
+            phone.tap(PANEL_BUTTON, appears_within=60)
+            room.mend()
+            self.assert_shows_the_host(phone)
 
     def test_a_round_whose_result_fails_leads_on_to_what_the_host_paid(self):
         with WebLine(self.host.port) as web:
@@ -219,8 +222,6 @@ class LaunchFailures(unittest.TestCase):
                     if button:
                         b.tap(button, appears_within=60)
                         web.mend("battle/result")
-                        self.assert_shows_the_host(b)
-                        b.launch()
                     else:
                         end = b.until(got_reward, seconds=60, what="the result after the refusals")
                         self.assertEqual(end["result"]["money_change"], paid["result"]["MoneyChange"])
@@ -229,9 +230,16 @@ class LaunchFailures(unittest.TestCase):
                         shown = str(end["result"]["battle_money_reward"])
                         b.until(lambda _: shown in b.texts("for end/reward/coins"), seconds=15,
                                 what="the paid coins on the end display")
-                        b.tap_when_shown("dm end/for end/bottom/battle")
+                        # On the way back the lobby signs in again, and the sign-in gets no reply until the player
+                        # taps the panel's reconnect button.
+                        web.fail("player/auth", "drop")
+                        b.tap_when_shown("dm end/for end/bottom/lobby")
+                        b.run(f"until {RECONNECT_BUTTON} 60")
+                        web.mend("player/auth")
+                        b.tap(RECONNECT_BUTTON)
+                    self.assert_shows_the_host(b)
+                    b.launch()
                     a.tap_when_shown("dm end/for end/bottom/battle")
-
 
 if __name__ == "__main__":
     sys.exit(unittest.main())
