@@ -76,8 +76,10 @@ class Phone(Client):
                 return state
             closer = closers.get(state.get("screen"))
             covered = state.get("loading") or state.get("connection_lost") or state.get("no_connection")
-            if closer and not covered and self.send(f"until {closer} 2") is None and self.answer(may_fail=True):
-                self.run(f"tap {closer}")
+            if closer and not covered:
+                self.send(f"until {closer} 2")
+                if self.answer(may_fail=True):
+                    self.run(f"tap {closer}")
             if time.monotonic() > end:
                 raise AssertionError(f"{self.name}: no lobby within {seconds} s; {state}\n{self.log_tail()}")
             time.sleep(0.5)
