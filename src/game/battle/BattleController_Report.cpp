@@ -11,6 +11,13 @@
 
 namespace tarnwick {
 
+namespace {
+
+/// Seconds for which the result poll goes on asking while every request fails.
+constexpr double kResultPatience = 20;
+
+}  // namespace
+
 TARNWICK_REMOTE_CALL(BattleController, EndRoundRpc, Master);
 TARNWICK_REMOTE_CALL(BattleController, debugEndRoundAll, Anyone);
 TARNWICK_REMOTE_CALL(BattleController, debugEndRound, Anyone);
@@ -90,9 +97,26 @@ Routine BattleController::endRound() {
 
 Routine BattleController::battleEndOperation() {
     const auto client = GameController::Instance().Client;
+    // A refused or unanswered request is asked again, for a while: the host may have paid the round already.
+    std::optional<double> failingSince;
+    std::string lastFailure;
     while (client) {
         std::optional<BattleResult> result;
-        co_await client->BattleResult(RoomId, [&result](BattleResult received) { result = std::move(received); });
+        try {
+            co_await client->BattleResult(RoomId, [&result](BattleResult received) { result = std::move(received); });
+            failingSince.reset();
+        } catch (const std::exception& error) {
+            // Told once for as long as it stays the same, so that the screen does not fill up with copies.
+            if (error.what() != lastFailure) Log::Exception(std::current_exception());
+            lastFailure = error.what();
+            if (!failingSince) failingSince = GetWorld().GetClock().Time();
+        }
+        if (failingSince && GetWorld().GetClock().Time() - *failingSince >= kResultPatience) {
+            // The panel's button leads back to the lobby, which loads the account as the host holds it. The round's
+            // end goes no further: without a result there is no reward to show.
+            GameController::Instance().OnConnectionLost();
+            throw Error("No result of the round came in {} s: {}", kResultPatience, lastFailure);
+        }
         if (result && result->State == BattleResult::ReadyState) {
             LastResult = result;
             if (Seams.ShowResult) Seams.ShowResult(*result);

@@ -190,6 +190,8 @@ private:
     Routine afterVideoClosed();
 
     Routine startBattleAsync(MapInfo mapInfo, BattleModeInfo modeInfo);
+    /// A launch that ends before the map loads takes the overlay down and leaves the player where a tap leads on.
+    void abandonLaunch();
 
     // Seconds on the game clock.
     double PlayerStateUpdateTime = -100;

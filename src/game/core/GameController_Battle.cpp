@@ -36,18 +36,29 @@ Routine GameController::startBattleAsync(MapInfo mapInfo, BattleModeInfo modeInf
         mapId = mapInfo.ID;
     }
 
-    std::optional<nlohmann::json> room;
-    co_await Client->RoomGet(mapId, modeInfo.Mode, [&room](nlohmann::json reply) { room = std::move(reply); });
-    if (!room) throw Error("The room reply is not an object");
-    const RoomReply reply = RoomReply::Read(*room, MapInfos);
-    const std::string& roomId = reply.RoomId;
-    const std::string& repliedMap = reply.Map.ID;
-    mapInfo = reply.Map;
+    std::optional<RoomReply> reply;
+    try {
+        std::optional<nlohmann::json> room;
+        co_await Client->RoomGet(mapId, modeInfo.Mode, [&room](nlohmann::json got) { room = std::move(got); });
+        if (!room) throw Error("The room reply is not an object");
+        reply = RoomReply::Read(*room, MapInfos);
+    } catch (const std::exception&) {
+        abandonLaunch();
+        throw;
+    }
+    const std::string roomId = reply->RoomId;
+    const std::string repliedMap = reply->Map.ID;
+    mapInfo = reply->Map;
 
     if (BattleController::Instance) BattleController::Instance->GetNode().Destroy();
     co_await RealtimeClient->LeaveRoom();
     if (ScreenManager) ScreenManager->CloseAll();
-    co_await RealtimeClient->ConnectAndStart(repliedMap, roomId);
+    try {
+        co_await RealtimeClient->ConnectAndStart(repliedMap, roomId);
+    } catch (const std::exception&) {
+        abandonLaunch();
+        throw;
+    }
 
     BattleController::MapInfo = mapInfo;
     BattleController::ModeInfo = modeInfo;
@@ -71,6 +82,15 @@ Routine GameController::startBattleAsync(MapInfo mapInfo, BattleModeInfo modeInf
     }
     _loadedMap = mapInfo;
     GetWorld().Instantiate(BattleTemplate);
+}
+
+void GameController::abandonLaunch() {
+    LoadingController::StopLoading();
+    // A request that got no reply has put up the connection panel, whose button reloads the lobby; a refused one
+    // leaves the player in the lobby, from which the battle can be tried again.
+    if (!IsInit || !ScreenManager || !ScreenManager->Screens.Lobby) return;
+    ScreenManager->CloseAll();
+    ScreenManager->Screens.Lobby->Show();
 }
 
 }  // namespace tarnwick

@@ -78,8 +78,13 @@ void GameController::OnNoConnection() {
 
 Routine GameController::reconnect() {
     ReconnectButton->SetInteractable(false);
-    const ScopeGuard mayTryAgain([button = ReconnectButton] {
-        if (button) button->SetInteractable(true);
+    // The overlay shows the start-up meanwhile, and a start-up that fails brings the panel back in front of it.
+    NoConnection->SetActive(false);
+    const ScopeGuard mayTryAgain([this, button = ReconnectButton] {
+        // The button goes with the root object, which takes the routine along.
+        if (!button) return;
+        button->SetInteractable(true);
+        if (!IsInit) OnNoConnection();
     });
     LoadingController::StartLoading();
     co_await Init();

@@ -6,6 +6,7 @@
 #include "game/backend/Map.h"
 #include "game/core/GameController.h"
 #include "game/core/Item.h"
+#include "game/core/LoadingController.h"
 #include "game/locale/Locale.h"
 #include "game/locale/LocaleManager.h"
 #include "game/ui/PopupScreen.h"
@@ -217,6 +218,7 @@ DRIVER_STATE(Screens) {
     const ScreenManager* manager = root && root->ScreenManager ? &*root->ScreenManager : nullptr;
     const Handle<BaseScreen> top = manager ? manager->Top() : nullptr;
     state["screen"] = top ? Json(top->GetNode().Name) : Json();
+    state["loading"] = LoadingController::Instance && LoadingController::Instance->GetNode().IsActiveInHierarchy();
 }
 
 }  // namespace tarnwick::drive
