@@ -9,13 +9,13 @@ screen and with every point answering; a reset is kept over the next restart."""
 
 import math
 import os
-import subprocess
 import sys
 import tempfile
 import unittest
 from pathlib import Path
 
 from battle import Client
+from test_battle_touch import Host
 
 BUILD = Path(os.environ["TARNWICK_BUILD"])
 
@@ -33,21 +33,6 @@ ZONE = f"{CONTROLS}/move zone"
 PEEK = "Battle/top center hold"
 PAUSE = "Battle/in game/pause button"
 EDITOR = "Settings/control setting/controls"
-
-
-class Host:
-    def __init__(self, folder):
-        # Rounds long enough for every point of a grid.
-        command = [str(BUILD / "bin" / "tarnwick-host"), "--port", "0", "--data", str(folder / "host"),
-                   "--tweak", "mode.*.duration=900"]
-        self._process = subprocess.Popen(command, stdout=subprocess.PIPE, text=True)
-        self.port = int(self._process.stdout.readline().strip().rsplit(":", 1)[1])
-
-    def stop(self):
-        if self._process.poll() is None:
-            self._process.terminate()
-            self._process.wait(timeout=10)
-        self._process.stdout.close()
 
 
 def units(size):
@@ -122,7 +107,8 @@ class TouchLayer(unittest.TestCase):
     def setUp(self):
         self._folder = tempfile.TemporaryDirectory()
         self.folder = Path(self._folder.name)
-        self.host = Host(self.folder)
+        # Rounds long enough for every point of a grid.
+        self.host = Host(self.folder, duration=900)
         self.phones = []
         self.bystander = None
 
