@@ -99,7 +99,9 @@ class Client:
         self._log = tempfile.TemporaryFile(mode="w+")
         program = str(BUILD / "bin" / "tarnwick-drive")
         first = ["--scene", scene] if scene else []
-        self._process = subprocess.Popen([program, "--no-draw", *first, *options],
+        # TARNWICK_DRIVE_WINDOW=1 plays the scenarios in real windows on $DISPLAY, to watch them or take pictures.
+        drawing = "--window" if os.environ.get("TARNWICK_DRIVE_WINDOW") == "1" else "--no-draw"
+        self._process = subprocess.Popen([program, drawing, *first, *options],
                                          stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self._log, text=True)
 
     @property
