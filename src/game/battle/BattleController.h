@@ -55,6 +55,8 @@ struct BattleSeams {
     std::function<void(bool headshot)> ShowHit;
     std::function<void()> UpdateWeaponButtons;
     std::function<void()> DuelSetItems;
+    /// The scoreboard peek: held up or let go.
+    std::function<void(bool isHeld)> Peek;
     std::function<void()> OnExitBattle;
     /// Readies the local avatar on its new node: init with the record and load its weapon.
     std::function<void(Node&, const BattlePlayerModelPtr&)> InitLocalAvatar;

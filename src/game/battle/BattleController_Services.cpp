@@ -37,6 +37,15 @@ void BattleController::OnUpdate() {
     if (PrewarmTimerStart > 0 && GetWorld().GetClock().Time() - PrewarmTimerStart >= AutoEnterDelay) EnterBattle();
     if (CheckRoundEnd()) return;
     if (_state != PlayerNetworkState::Entered) return;
+    // The desktop's Tab key holds the live scores up, whatever tab shows over the round; a phone holds the top of
+    // the screen.
+    if (!GameController::IsMobile() && Seams.Peek) {
+        if (keys.IsHeld(input::Key::Tab)) {
+            Seams.Peek(true);
+        } else if (_roomState != RoomState::PostRound) {
+            Seams.Peek(false);
+        }
+    }
     if (IsShooting && Seams.Shoot) Seams.Shoot();
     if (IsReloading && Seams.Reload) Seams.Reload();
     CheckPlayArea();

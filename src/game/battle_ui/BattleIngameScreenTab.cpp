@@ -1,14 +1,10 @@
 #include "game/battle_ui/BattleIngameScreenTab.h"
 
 #include "engine/base/Log.h"
-#include "engine/input/Input.h"
 #include "engine/scene/FieldTable.h"
 #include "engine/widgets/Widgets.h"
 #include "game/battle/CountdownController.h"
-#include "game/battle_ui/BattleDeathmatchTabs.h"
-#include "game/battle_ui/BattleDuelScreenTab.h"
 #include "game/battle_ui/BattleScreen.h"
-#include "game/battle_ui/BattleTeamScreenTab.h"
 #include "game/battle_ui/BattleUiRules.h"
 #include "game/battle_ui/BattleView.h"
 #include "game/battle_ui/TouchControls.h"
@@ -98,23 +94,6 @@ void BattleIngameScreenTab::Show() {
 
 void BattleIngameScreenTab::OnUpdate() {
     Refresh();
-    // The desktop's Tab key holds the live scoreboard up.
-    const auto battle = BattleView::Current;
-    if (!battle || GameController::IsMobile() || !Screen) return;
-    const BattleMode mode = battle->ModeInfo.Mode;
-    if (GetWorld().Get<input::Input>().IsHeld(input::Key::Tab)) {
-        if (mode == BattleMode::Duel) {
-            Screen->Controls.DuelTab->Peek();
-        } else if (BattleModeExtension::IsTeamMode(mode)) {
-            Screen->Controls.TeamTab->Peek();
-        } else {
-            Screen->Controls.DmEndTab->Peek();
-        }
-    } else if (battle->Room != RoomState::PostRound) {
-        Screen->Controls.TeamTab->PeekStop();
-        Screen->Controls.DmEndTab->PeekStop();
-        Screen->Controls.DuelTab->PeekStop();
-    }
 }
 
 void BattleIngameScreenTab::Refresh() {

@@ -1,5 +1,6 @@
 #include "game/battle_ui/BattleScreen.h"
 
+#include "engine/base/ScopeGuard.h"
 #include "engine/scene/FieldTable.h"
 #include "engine/widgets/Widgets.h"
 #include "game/avatar/GameAudioClips.h"
@@ -17,7 +18,9 @@
 #include "game/battle_ui/TouchControls.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GameController.h"
+#include "game/core/LoadingController.h"
 #include "game/core/PoolManager.h"
+#include "game/menus/LobbyScreen.h"
 #include "game/ui/PopupScreen.h"
 #include "game/ui/ScreenManager.h"
 
@@ -59,7 +62,7 @@ void BattleScreen::OnUpdate() {
 void BattleScreen::OnEnable() {
     BaseScreen::OnEnable();
     if (std::exchange(_listening, true)) return;
-    Controls.TopCenterTouchHold->onHold.Add(*this, [this](bool isHeld) { OnPeek(isHeld); });
+    Controls.TopCenterTouchHold->onHold.Add(*this, [this](bool isHeld) { Peek(isHeld); });
     GameController().onVideoReward.Add(*this, [this](AdRewards, const Reward& earned) {
         videoClosed = true;
         reward = earned;
@@ -134,6 +137,10 @@ Routine BattleScreen::updateState(RoomState roomState, PlayerNetworkState state)
     }
     Controls.LevelupTab.SetActive(false);
     if (!battle) co_return;
+    // A battle that is not at its end, or whose next round starts: what the last end began is over. The peek lasts
+    // only while the player is in play.
+    if (state != PlayerNetworkState::GotReward || roomState == RoomState::StartingRound) ++_occasion;
+    if (state != PlayerNetworkState::Entered) StopPeek();
 
     Controls.RoomState.SetActive(decision.StatusPanel);
     if (decision.Unpause) {
@@ -159,7 +166,11 @@ Routine BattleScreen::updateState(RoomState roomState, PlayerNetworkState state)
             if (decision.StartTab == BattleTab::DmStart) Controls.DmStartTab->Show();
             if (decision.StartTab == BattleTab::Duel) Controls.DuelTab->ShowStart();
             break;
-        case Action::EndSequence: co_await endSequence(input.Mode); break;
+        case Action::EndSequence:
+            // Once for each end: a later update at the same end (a respawn's, the pause's) leaves it as it is.
+            if (std::exchange(_sequenceOf, _occasion) == _occasion) break;
+            co_await endSequence(input.Mode, _occasion);
+            break;
         case Action::ShowPause: Controls.PauseTab->Show(); break;
         case Action::ShowHud: Controls.InGameTab->Show(); break;
         case Action::Status:
@@ -170,7 +181,7 @@ Routine BattleScreen::updateState(RoomState roomState, PlayerNetworkState state)
     }
 }
 
-Routine BattleScreen::endSequence(BattleMode mode) {
+Routine BattleScreen::endSequence(BattleMode mode, int occasion) {
     std::optional<AdPotentialReward> offers;
     const auto keep = [&offers](AdPotentialReward potential) { offers = potential; };
     if (RequestOffers) {
@@ -179,9 +190,16 @@ Routine BattleScreen::endSequence(BattleMode mode) {
         co_await GameController().Client->MobileAdRewardRequest(keep);
     }
     const AdPotentialReward potential = offers.value_or(AdPotentialReward{});
+    // A round that has taken the player in meanwhile has displays of its own.
+    if (!BattleView::Current || !IsEndBeforeThePlayer(occasion)) co_return;
     if (!EndResult) throw Error("BattleScreen: BattleResult not set");
     const tarnwick::BattleResult result = *EndResult;
-    if (result.LevelChange > 0) DisableDueToPopup = true;
+    // The level-up holds the end's buttons until it closes, however the sequence ends.
+    const bool isLevelUp = result.LevelChange > 0;
+    if (isLevelUp) DisableDueToPopup = true;
+    const ScopeGuard release([this, isLevelUp] {
+        if (isLevelUp) DisableDueToPopup = false;
+    });
 
     if (mode == BattleMode::Duel) {
         Controls.DuelTab->BattleResult = result;
@@ -198,15 +216,21 @@ Routine BattleScreen::endSequence(BattleMode mode) {
         co_return;
     }
     co_await Seconds{1};
+    if (!IsEndBeforeThePlayer(occasion)) co_return;
     Controls.LevelupTab->Show(result.Level, result.LevelMoneyReward, result.LevelCrystalsReward);
     AudioManager::Play(&GameAudioClips::LevelUp);
     if (potential.AllowLevelupReward && IsVideoLoaded()) {
         co_await Seconds{1};
-        StartAdPopup(AdRewards::R3, potential);
+        if (IsEndBeforeThePlayer(occasion)) StartAdPopup(AdRewards::R3, potential);
     }
     const Handle<Node> levelup = &Controls.LevelupTab.GetNode();
     co_await Until{[levelup] { return !levelup || !levelup->IsActive(); }};
-    DisableDueToPopup = false;
+}
+
+bool BattleScreen::IsEndBeforeThePlayer(int occasion) const {
+    if (occasion != _occasion) return false;
+    const auto battle = BattleView::Current;
+    return !battle || battle->State == PlayerNetworkState::GotReward;
 }
 
 bool BattleScreen::IsVideoLoaded() {
@@ -214,22 +238,52 @@ bool BattleScreen::IsVideoLoaded() {
 }
 
 void BattleScreen::StartAdPopup(AdRewards rewardType, AdPotentialReward potential) {
-    if (IsVideoLoaded()) GameController().StartRoutine(adPopup(rewardType, potential));
+    if (!IsVideoLoaded() || _offerOf == _occasion) return;
+    _offerOf = _occasion;
+    GameController().StartRoutine(adPopup(rewardType, potential, _occasion));
 }
 
-Routine BattleScreen::adPopup(AdRewards rewardType, AdPotentialReward potential) {
+Routine BattleScreen::adPopup(AdRewards rewardType, AdPotentialReward potential, int occasion) {
     videoClosed = false;
     reward.reset();
     co_await Seconds{4};
-    bool wantsVideo = false;
-    const auto answer = [&wantsVideo](bool yes) { wantsVideo = yes; };
-    if (AskForVideo) {
-        co_await AskForVideo(rewardType, potential, answer);
-    } else {
-        PopupScreen& popup = *ScreenManager->Screens.Popup;
-        co_await popup.ShowAdVideoOnBattleEnd(rewardType, potential, Callback<bool>(popup, answer));
+    // Over the end display, or over the lobby once it is up. The overlay of a change of scene comes first, and so
+    // do the lobby's refresh and whatever the popup shows already: the offer would take its place.
+    const auto isFree = [this] {
+        const bool isLoading = LoadingController::Instance && LoadingController::Instance->GetNode().IsActive();
+        const Handle<LobbyScreen> lobby = ScreenManager->Screens.Lobby.As<LobbyScreen>();
+        const Handle<PopupScreen>& popup = ScreenManager->Screens.Popup;
+        return !isLoading && !(lobby && !BattleView::Current && lobby->IsBusy()) && !(popup && popup->IsShown);
+    };
+    for (bool wasFree = false; !wasFree;) {
+        co_await Until{[this, occasion, isFree] { return !IsEndBeforeThePlayer(occasion) || isFree(); }};
+        // Free still a frame later: the one who waited for the popup to close goes on first, and may show more.
+        co_await NextFrame{};
+        if (!IsEndBeforeThePlayer(occasion)) co_return;
+        wasFree = isFree();
     }
-    if (!wantsVideo) co_return;
+
+    const auto wantsVideo = std::make_shared<bool>(false);
+    const auto answer = [wantsVideo](bool yes) { *wantsVideo = yes; };
+    Handle<PopupScreen> popup;
+    unsigned filled = 0;
+    RoutineHandle asked;
+    if (AskForVideo) {
+        asked = GameController().StartRoutine(AskForVideo(rewardType, potential, answer));
+    } else {
+        popup = ScreenManager->Screens.Popup;
+        asked = GameController().StartRoutine(
+            popup->ShowAdVideoOnBattleEnd(rewardType, potential, Callback<bool>(*popup, answer)));
+        filled = popup->Fills();
+    }
+    co_await Until{[&asked, this, occasion] { return asked.IsDone() || !IsEndBeforeThePlayer(occasion); }};
+    if (!asked.IsDone()) {
+        // A round has taken the player in: the offer goes with the end it was made for, unanswered.
+        asked.Stop();
+        if (popup && popup->IsShown && popup->Fills() == filled) popup->Close();
+        co_return;
+    }
+    if (!*wantsVideo) co_return;
     Controls.LevelupTab.SetActive(false);
     Controls.TeamTab.SetActive(false);
     Controls.DmEndTab.SetActive(false);
@@ -250,17 +304,29 @@ Routine BattleScreen::adPopup(AdRewards rewardType, AdPotentialReward potential)
     IsShowingAd = false;
 }
 
-void BattleScreen::OnPeek(bool isHeld) {
+void BattleScreen::Peek(bool isHeld) {
     const auto battle = BattleView::Current;
-    if (!battle) return;
-    const BattleMode mode = battle->ModeInfo.Mode;
-    if (mode == BattleMode::Duel) {
-        isHeld ? Controls.DuelTab->Peek() : Controls.DuelTab->PeekStop();
-    } else if (BattleModeExtension::IsTeamMode(mode)) {
-        isHeld ? Controls.TeamTab->Peek() : Controls.TeamTab->PeekStop();
-    } else {
-        isHeld ? Controls.DmEndTab->Peek() : Controls.DmEndTab->PeekStop();
+    if (!isHeld || !battle || battle->State != PlayerNetworkState::Entered) {
+        StopPeek();
+        return;
     }
+    const BattleMode mode = battle->ModeInfo.Mode;
+    Handle<BattleEndScreenTab> tab = Controls.DmEndTab.Get();
+    if (mode == BattleMode::Duel) {
+        tab = Controls.DuelTab.Get();
+    } else if (BattleModeExtension::IsTeamMode(mode)) {
+        tab = Controls.TeamTab.Get();
+    }
+    if (CurrentTab == Handle<Tab>(tab)) return;
+    if (_peeking != tab) StopPeek();
+    tab->Peek();
+    _peeking = tab;
+}
+
+void BattleScreen::StopPeek() {
+    // A tab that has become the start or end display meanwhile stays.
+    const Handle<BattleEndScreenTab> tab = std::exchange(_peeking, {});
+    if (tab && CurrentTab != Handle<Tab>(tab)) tab->PeekStop();
 }
 
 Routine BattleScreen::ShowKillEvent(std::string name1, bool isOwnTeam1, std::string name2, bool isOwnTeam2,
@@ -281,6 +347,7 @@ void BattleScreen::Clear() {
     Controls.TeamTab->PeekStop();
     Controls.DmEndTab->PeekStop();
     Controls.DuelTab->PeekStop();
+    _peeking = {};
     if (isPaused) {
         isPaused = false;
         UpdateState();

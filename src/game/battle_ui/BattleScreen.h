@@ -16,6 +16,7 @@ class BattleDeathScreenTab;
 class BattleDuelScreenTab;
 class BattleStartDeathmatchScreenTab;
 class BattleEndDeathmatchScreenTab;
+class BattleEndScreenTab;
 class PoolManager;
 class TouchHold;
 namespace widgets {
@@ -69,7 +70,12 @@ public:
     void UpdateState();
     void RunIfNotDisabled(const std::function<void()>& action);
     bool UICameraClearColor() const;
+    /// Offers a video for more of the reward of the round that has just ended, once for that end; the offer waits 4 s
+    /// and goes when a round takes the player in before it is answered.
     void StartAdPopup(AdRewards rewardType, AdPotentialReward potential);
+    /// The scoreboard peek, held up by the top of the screen on a phone and by the Tab key on a desktop. It belongs to
+    /// the round in play: it shows over the HUD, the pause or the death card, and never over a start or end display.
+    void Peek(bool isHeld);
     /// One line of the kill feed, for 5.9 s; the line comes from the screen's pool and goes back to it.
     Routine ShowKillEvent(std::string name1, bool isOwnTeam1, std::string name2, bool isOwnTeam2, WeaponType weaponType,
                           bool isSelf);
@@ -98,15 +104,24 @@ protected:
 
 private:
     Routine updateState(RoomState roomState, PlayerNetworkState state);
-    Routine endSequence(BattleMode mode);
-    Routine adPopup(AdRewards rewardType, AdPotentialReward potential);
-    void OnPeek(bool isHeld);
+    Routine endSequence(BattleMode mode, int occasion);
+    Routine adPopup(AdRewards rewardType, AdPotentialReward potential, int occasion);
+    void StopPeek();
     bool IsVideoLoaded();
+    /// The end of the round `occasion` is still before the player: the battle's end display, or the lobby after it.
+    bool IsEndBeforeThePlayer(int occasion) const;
 
     bool isPaused = false;
     bool videoClosed = false;
     std::optional<Reward> reward;
     bool _listening = false;
+    /// Counts the rounds' ends: it moves on with every update of the battle that is not at its end, so that what an
+    /// end began (its sequence, its offer) knows when a round has taken the player in.
+    int _occasion = 0;
+    /// The end whose sequence has run, and the one that has made its offer: each end shows and offers once.
+    std::optional<int> _sequenceOf, _offerOf;
+    /// The tab that the peek holds up.
+    Handle<BattleEndScreenTab> _peeking;
 };
 
 }  // namespace tarnwick

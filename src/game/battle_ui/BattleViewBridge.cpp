@@ -88,6 +88,10 @@ void ConnectBattleScreen() {
         const Handle<BattleScreen> kept = CurrentBattleScreen();
         if (kept) kept->Controls.DuelTab->SetItems();
     };
+    seams.Peek = [](bool isHeld) {
+        const Handle<BattleScreen> kept = CurrentBattleScreen();
+        if (kept) kept->Peek(isHeld);
+    };
     seams.OnExitBattle = [] {
         const Handle<BattleScreen> kept = CurrentBattleScreen();
         if (kept) kept->Controls.DeathTab->OnExitBattle();

@@ -6,12 +6,17 @@
 #include "game/core/GameController.h"
 #include "game/core/LoadingController.h"
 #include "game/core/RoomReply.h"
+#include "game/menus/LobbyScreen.h"
 #include "game/ui/ScreenManager.h"
 
 namespace tarnwick {
 
 void GameController::StartBattle(MapInfo mapInfo, BattleModeInfo modeInfo) {
-    if (ScreenManager && ScreenManager->Screens.Lobby) ScreenManager->Screens.Lobby->StopAllRoutines();
+    if (ScreenManager && ScreenManager->Screens.Lobby) {
+        ScreenManager->Screens.Lobby->StopAllRoutines();
+        // The lobby's refresh runs on this object, so that other screens do not end it; the launch does.
+        if (const Handle<LobbyScreen> lobby = ScreenManager->Screens.Lobby.As<LobbyScreen>()) lobby->StopRefresh();
+    }
     StartRoutine(startBattleAsync(std::move(mapInfo), modeInfo));
 }
 

@@ -57,7 +57,12 @@ void LobbyScreen::OnEnable() {
         BindButtons();
         GameController().onVideoReward.Add(*this, &LobbyScreen::OnVideoReward);
     });
-    GameController().StartRoutine(updateState());
+    std::erase_if(_refreshes, [](const RoutineHandle& refresh) { return refresh.IsDone(); });
+    _refreshes.push_back(GameController().StartRoutine(updateState()));
+}
+
+void LobbyScreen::StopRefresh() {
+    for (const RoutineHandle& refresh : std::exchange(_refreshes, {})) refresh.Stop();
 }
 
 void LobbyScreen::BindButtons() {

@@ -83,6 +83,9 @@ public:
     /// The bank, on its coin tab.
     void OpenBank();
     bool IsBusy() const { return isBusy; }
+    /// Ends the refreshes under way: a battle launch leaves the lobby, and none of their popups and screens belongs
+    /// over the battle. What they had not shown yet waits for the next refresh.
+    void StopRefresh();
 
     /// The whole refresh, as each activation starts it on the root object.
     Routine updateState();
@@ -104,6 +107,8 @@ private:
     Routine rewardNotice(Reward reward);
 
     bool isBusy = false;
+    /// The refreshes started, which run on the root object.
+    std::vector<RoutineHandle> _refreshes;
     bool once = true;
     bool versionCheck = true;
     bool tutorOnce = true;

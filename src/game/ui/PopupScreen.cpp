@@ -53,6 +53,7 @@ PopupScreen::SpriteRef PopupScreen::PopupIcon(std::string_view part) const {
 }
 
 void PopupScreen::SetClose(bool closeButton) {
+    ++_fills;
     for (const auto* hidden : {&Controls.ImageTextBottom, &Controls.ImageTextTop}) hidden->SetActive(false);
     Controls.ChestReward.SetActive(false);
     Controls.ImageInner.SetActive(false);

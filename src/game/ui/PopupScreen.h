@@ -86,6 +86,8 @@ public:
 
     /// The layout reset that every kind runs first: the close cross, or else the back arrow and the nav title.
     void SetClose(bool closeButton);
+    /// Counts the kinds shown: the one that a caller showed is still there while the count has not moved on.
+    unsigned Fills() const { return _fills; }
 
     // The two general kinds.
 
@@ -164,6 +166,7 @@ private:
     Routine chestRewardUpdate();
     /// While set, Show leaves the screen below as it is, in sight.
     bool _keepsBelowVisible = false;
+    unsigned _fills = 0;
 
     /// ShowConfirm's arguments.
     struct Confirmation {

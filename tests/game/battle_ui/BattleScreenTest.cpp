@@ -14,6 +14,7 @@
 #include "game/battle_ui/BattleStartItem.h"
 #include "game/battle_ui/BattleTeamScreenTab.h"
 #include "game/battle_ui/BattleView.h"
+#include "game/battle_ui/TouchControls.h"
 #include "game/battle_ui/WeaponButtonController.h"
 #include "game/core/AssetManager.h"
 #include "game/core/GameController.h"
@@ -301,8 +302,8 @@ TEST_F(BattleScreenTest, KillFeedLinesColourTheSidesAndGoAfterTheirTime) {
     EXPECT_EQ(holder.ChildCount(), 0);
 }
 
-Routine Offers(AdPotentialReward potential, std::function<void(AdPotentialReward)> callback) {
-    co_await Seconds{0.2};
+Routine Offers(AdPotentialReward potential, std::function<void(AdPotentialReward)> callback, double seconds = 0.2) {
+    co_await Seconds{seconds};
     callback(potential);
 }
 
@@ -506,6 +507,185 @@ TEST_F(BattleScreenTest, OnADesktopEscapeOpensAndClosesThePauseAndNeverQuits) {
     EXPECT_FALSE(Screen->IsPaused());
     PressBack();
     EXPECT_TRUE(IsQuitting());
+}
+
+/// A round's end on the screen: GotReward after PostRound, with a result and the offers of a loaded video.
+class BattleEndTest : public BattleScreenTest {
+protected:
+    BattleEndTest() {
+        Screen->VideoLoaded = [] { return true; };
+        Screen->RequestOffers = [this](std::function<void(AdPotentialReward)> callback) {
+            ++Requests;
+            return Offers({.Ratio = 0.5f, .AllowBattleReward = true, .AllowLevelupReward = true}, std::move(callback));
+        };
+        Screen->EndResult = BattleResult{.ExpChange = 50, .BattleMoneyReward = 20};
+        Update();
+    }
+
+    void End() {
+        View->Room = RoomState::PostRound;
+        View->State = PlayerNetworkState::GotReward;
+        Update();
+        World.RunFor(0.5);
+    }
+
+    /// A finger on the top of the screen, where the scores are held up during the round, or lifted there.
+    void TopOfTheScreen(std::string_view phase) {
+        const Vector2 at = widgets::Rect::Of(Screen->Controls.TopCenterTouchHold.GetNode()).ScreenBox().Center();
+        World.Drive(fmt::format("touch 5 {} {} {}", phase, at.x, at.y));
+    }
+
+    bool OfferShown() const { return Popup->IsShown; }
+
+    int Requests = 0;
+};
+
+TEST_F(BattleEndTest, TheHeldTopOfTheScreenPeeksOnlyAtTheRoundInPlay) {
+    BattleTeamScreenTab& team = *Screen->Controls.TeamTab;
+    const auto endPartShown = [&team] { return team.Controls.End.ForEnd.GetNode().IsActiveInHierarchy(); };
+
+    // In the round, held past its second and a half: the table without the end part, gone with the lift.
+    TopOfTheScreen("down");
+    World.RunFor(2);
+    EXPECT_TRUE(team.GetNode().IsActive());
+    EXPECT_FALSE(team.Controls.End.ForEnd.GetNode().IsActive());
+    EXPECT_EQ(Screen->CurrentTabKind(), BattleTab::InGame);
+    TopOfTheScreen("up");
+    World.RunFrames(2);
+    EXPECT_FALSE(team.GetNode().IsActive());
+
+    // Over the death card, which is still the round.
+    View->Avatar.IsDead = true;
+    Update();
+    ASSERT_EQ(Screen->CurrentTabKind(), BattleTab::Death);
+    TopOfTheScreen("down");
+    World.RunFor(2);
+    EXPECT_TRUE(team.GetNode().IsActive());
+    View->Avatar.IsDead = false;
+
+    // Still held as the round ends: the peek goes with the round, and the lift leaves the end display alone.
+    View->State = PlayerNetworkState::RoundEndWaiting;
+    Update();
+    EXPECT_FALSE(team.GetNode().IsActive());
+    End();
+    ASSERT_EQ(Screen->CurrentTabKind(), BattleTab::Team);
+    TopOfTheScreen("up");
+    World.RunFrames(2);
+    EXPECT_TRUE(team.GetNode().IsActive());
+    EXPECT_TRUE(endPartShown());
+
+    // A long touch on the end display keeps its rewards and buttons, before and after the lift.
+    TopOfTheScreen("down");
+    World.RunFor(2);
+    EXPECT_TRUE(endPartShown());
+    TopOfTheScreen("up");
+    World.RunFrames(2);
+    EXPECT_EQ(Screen->CurrentTabKind(), BattleTab::Team);
+    EXPECT_TRUE(endPartShown());
+    EXPECT_TRUE(team.Controls.End.Buttons.BottomBattleButton.GetNode().IsActiveInHierarchy());
+
+    // And so does the start display of the next round.
+    View->Room = RoomState::NoRoundsYet;
+    View->State = PlayerNetworkState::Joined;
+    Update();
+    ASSERT_EQ(Screen->CurrentTabKind(), BattleTab::Team);
+    TopOfTheScreen("down");
+    World.RunFor(2);
+    TopOfTheScreen("up");
+    World.RunFrames(2);
+    EXPECT_EQ(Screen->CurrentTabKind(), BattleTab::Team);
+    EXPECT_TRUE(endPartShown());
+    EXPECT_TRUE(team.Controls.End.Buttons.BottomBattleButton.GetNode().IsActiveInHierarchy());
+    // No host serves the death card's skin here.
+    for (const std::string& error : World.TakeErrors()) EXPECT_THAT(error, HasSubstr("Couldn't connect"));
+}
+
+TEST_F(BattleEndTest, TheEndsOfferBelongsToItsEndAndIsMadeOnce) {
+    // The end display and its offer 4 s later; a second update at the same end (a late respawn's) makes neither
+    // again.
+    End();
+    World.RunFor(2);
+    Update();
+    World.RunFor(2.2);
+    EXPECT_TRUE(OfferShown());
+    EXPECT_EQ(Requests, 1);
+    Popup->Controls.BtnLeft->OnClick();
+    World.RunFor(6);
+    EXPECT_FALSE(OfferShown()) << "declined once, it does not come again";
+
+    // Into the next round at once: the offer of the round that ended never shows over it.
+    View->State = PlayerNetworkState::Entering;
+    Update();
+    View->State = PlayerNetworkState::Entered;
+    View->Room = RoomState::RoundActive;
+    Update();
+    View->State = PlayerNetworkState::RoundEnd;
+    Update();
+    End();
+    View->State = PlayerNetworkState::Entered;
+    View->Room = RoomState::PreWarm;
+    Update();
+    World.RunFor(6);
+    EXPECT_FALSE(OfferShown());
+    EXPECT_EQ(Screen->CurrentTabKind(), BattleTab::InGame);
+
+    // An offer still open when the next round takes the player in goes with its end.
+    View->State = PlayerNetworkState::RoundEnd;
+    Update();
+    End();
+    World.RunFor(4.2);
+    ASSERT_TRUE(OfferShown());
+    View->Room = RoomState::RoundActive;
+    View->State = PlayerNetworkState::Joined;
+    Update();
+    World.RunFrames(2);
+    EXPECT_FALSE(OfferShown());
+    EXPECT_FALSE(Screen->IsShowingAd);
+
+    // The lobby comes after the end and before the offer: the offer shows there.
+    View->State = PlayerNetworkState::RoundEnd;
+    Update();
+    End();
+    BattleView::Current.reset();
+    Screen->UpdateState(RoomState::None, PlayerNetworkState::None);
+    Screen->Clear();
+    World.RunFor(4);
+    EXPECT_TRUE(OfferShown());
+    EXPECT_EQ(Requests, 4);
+}
+
+TEST_F(BattleEndTest, OverTheLobbyTheOfferWaitsForThePopupThatTheLobbyShowsFirst) {
+    End();
+    BattleView::Current.reset();
+    Screen->UpdateState(RoomState::None, PlayerNetworkState::None);
+    Screen->Clear();
+    const RoutineHandle notice = Run(Popup->ShowInfo("You got 5 crystals!", "OK", ""));
+    World.RunFor(6);
+    EXPECT_EQ(Popup->Controls.ConfirmText1->GetText(), "You got 5 crystals!");
+    Popup->Close();
+    World.RunFrames(2);
+    EXPECT_TRUE(notice.IsDone());
+    EXPECT_TRUE(OfferShown());
+    EXPECT_NE(Popup->Controls.ConfirmText1->GetText(), "You got 5 crystals!");
+}
+
+TEST_F(BattleEndTest, AnEndSequenceThatARoundOvertakesShowsNothingOfItsEnd) {
+    // The offers take their time; meanwhile the room's new round has taken the player in.
+    Screen->RequestOffers = [this](std::function<void(AdPotentialReward)> callback) {
+        ++Requests;
+        return Offers({.AllowBattleReward = true, .AllowLevelupReward = true}, std::move(callback), 2);
+    };
+    Screen->EndResult = BattleResult{.Level = 3, .LevelChange = 1, .BattleMoneyReward = 20};
+    End();
+    View->Room = RoomState::RoundActive;
+    View->State = PlayerNetworkState::Joined;
+    Update();
+    ASSERT_EQ(Screen->CurrentTabKind(), BattleTab::Team);
+    World.RunFor(8);
+    EXPECT_FALSE(Screen->Controls.TeamTab->Controls.End.Rewards.GetNode().IsActive()) << "the start display stays";
+    EXPECT_FALSE(Screen->Controls.LevelupTab.GetNode().IsActive());
+    EXPECT_FALSE(Screen->DisableDueToPopup) << "the start display's buttons answer";
+    EXPECT_FALSE(OfferShown());
 }
 
 TEST_F(BattleScreenTest, AFailingScoreboardRefreshNamesTheStepItReached) {

@@ -142,6 +142,25 @@ TEST_F(LobbyWithoutVideoTest, TheVideoOfferWaitsForAVideoOnlySoLongAndNeverHolds
     EXPECT_FALSE(Lobby->IsBusy());
 }
 
+TEST_F(LobbyTest, ABattleLaunchEndsTheRefreshSoThatNoneOfItsPopupsComesOverTheBattle) {
+    SignIn();
+    Root().SaveData.PrivacyShown = true;
+    Root().Settings.ShowTutorialOnStartUp = false;
+    const std::string clanId = FoundClan("Night Owls");
+    AnswerRequest(clanId, false);
+    World.RunFor(31);
+    // The refresh reloads the player, whose notice would follow, while the player goes into a battle.
+    Lobby->Show();
+    ASSERT_TRUE(RunUntil([&] { return Lobby->IsBusy(); }));
+    ASSERT_FALSE(PopupIsOpen());
+    Root().StartBattle(MapInfo::Random(), BattleModeInfo::Get(BattleMode::Deathmatch));
+    World.RunFor(3);
+    EXPECT_FALSE(Lobby->IsBusy());
+    EXPECT_FALSE(PopupIsOpen());
+    EXPECT_THAT(Me.Load().Notifications, testing::Not(IsEmpty())) << "a notice that nobody saw waits for the lobby";
+    static_cast<void>(World.TakeErrors());
+}
+
 TEST_F(LobbyTest, QuestWidgetsFollowTheActiveAndFinishedQuestsByPosition) {
     SignIn();
     Root().SaveData.PrivacyShown = true;
