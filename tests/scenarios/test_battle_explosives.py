@@ -126,6 +126,39 @@ class BattleExplosives(unittest.TestCase):
             self.assertEqual(a.state()["consumables"], {"grenades": 2, "medkits": 3})
             self.assertEqual(b.state()["consumables"], {"grenades": 3, "medkits": 2})
 
+    def test_a_grenade_at_ones_own_feet_is_a_death_and_no_kill(self):
+        # A duel whose only kill would be A's own: A throws a keg at its feet with the G key. That is a death, and
+        # neither a kill nor a step of the grenade quest that is A's only one; the duel is a draw.
+        loadout = 'rules.start.items={"skin_vesko": 1, "he_4": 1, "gr_3_1": 3}'
+        quests = 'rules.daily.quest_coins={"KillsGrenade": 100}'
+        with BattleHost(duration=30, tweaks=[loadout, quests, "item.gr_3_1.features.DAM=400"]) as host:
+            a, b = host.client("a"), host.client("b")
+            a.run("battle start Duel")
+            a.until(lambda s: s.get("player_state") == "Entered", what="warm-up")
+            b.run("battle start Duel")
+            thrower = a.until(lambda s: in_round(s) and len(s["players"]) == 2, what="round")["actor"]
+            b.until(in_round, what="round")
+            a.run("place {} {} {}".format(*SHOOTER))
+            b.run("place {} {} {}".format(*FAR))
+            a.until(lambda s: math.dist(record(s, thrower).get("position", (99, 99, 99)), SHOOTER) < 0.05,
+                    what="in place")
+            a.run(f"face {SHOOTER[0]} 0 {SHOOTER[2] + 0.3}")
+            a.run("key G down")
+            a.run("key G up")
+            state = a.until(lambda s: record(s, thrower)["deaths"] == 1, seconds=10, what="the thrower's death")
+            self.assertEqual(state["consumables"]["grenades"], 2)
+            time.sleep(1)
+            own = record(a.state(), thrower)
+            self.assertEqual((own["kills"], own["scores"]), (0, 0))
+
+            ends = [client.until(got_reward, seconds=60, what="reward") for client in (a, b)]
+            users = {p["actor"]: p["user"] for p in ends[0]["players"]}
+            accounts = host.accounts()
+            mine, theirs = accounts[users[thrower]], accounts[next(u for n, u in users.items() if n != thrower)]
+            self.assertEqual([q.get("Count", 0) for q in mine["DailyQuests"]["Items"]], [0], "the quest did not advance")
+            self.assertEqual(theirs["Result"].get("TeamPosition"), 1, "B did not lose the duel")
+            self.assertEqual(mine["Result"].get("ExpChange"), theirs["Result"].get("ExpChange"), "A did not win it")
+
     def test_on_phones_a_grenade_bursts_on_the_player_it_strikes(self):
         loadout = 'rules.start.items={"skin_vesko": 1, "he_4": 1, "gr_1_1": 3}'
         with BattleHost(duration=40, tweaks=[loadout]) as host:

@@ -11,6 +11,10 @@ from lossy import LossyProxy
 ROUND_SECONDS = 20
 
 
+def record_of(state, actor):
+    return next(p for p in state["players"] if p["actor"] == actor)
+
+
 def warmed_up(state):
     return state.get("player_state") == "Entered" and state.get("room_state") in ("PreWarm", "PreWarmJoined")
 
@@ -85,6 +89,57 @@ class BattleModes(unittest.TestCase):
             for client in (a, b):
                 state = client.until(in_round, what="second round")
                 self.assertTrue(all(p["kills"] == 0 for p in state["players"]))
+
+    def test_who_sits_a_round_out_is_neither_paid_nor_counted_for_it(self):
+        # B kills A and C in the first round and stays on his reward while they play the second, in which A kills C.
+        # B's kills and scores of the first must not follow him into the second: he is not paid for it, A wins it,
+        # and in Team B's kills count for neither side.
+        for mode in ("Deathmatch", "Team"):
+            with self.subTest(mode=mode), BattleHost(duration=ROUND_SECONDS) as host:
+                a, b, c = host.client("a"), host.client("b"), host.client("c")
+                a.run(f"battle start {mode}")
+                a.until(warmed_up, what="warm-up")
+                b.run(f"battle start {mode}")
+                c.run(f"battle start {mode}")
+                first = [client.until(lambda s: in_round(s) and len(s["players"]) == 3, what="round of three")
+                         for client in (a, b, c)]
+                actor = {client.name: state["actor"] for client, state in zip((a, b, c), first)}
+                for victim in (a, c):
+                    b.run(f"battle kill {actor[victim.name]}")
+                    victim.run(f"battle die {actor['b']}")
+                    victim.run("battle respawn")
+                ends = [client.until(got_reward, seconds=ROUND_SECONDS + 30, what="reward") for client in (a, b, c)]
+                users = {p["actor"]: p["user"] for p in ends[0]["players"]}
+                pay = lambda account: {key: account.get(key) for key in ("TotalBattles", "Exp", "Money1",
+                                                                         "ResultRoundId")}
+                paid = host.accounts()[users[actor["b"]]]
+                self.assertEqual(paid["TotalBattles"], 1)
+                self.assertEqual(paid["Result"].get("TeamPosition"), 1, "B won the first round")
+                paid = pay(paid)
+
+                for client in (a, c):
+                    client.run("battle enter")
+                second = [client.until(lambda s: in_round(s) and s["round_start"] != first[0]["round_start"],
+                                       what="second round") for client in (a, c)]
+                a.run(f"battle kill {actor['c']}")
+                c.run(f"battle die {actor['a']}")
+                ends = [client.until(lambda s: got_reward(s) and s["round_start"] == second[0]["round_start"],
+                                     seconds=ROUND_SECONDS + 30, what="second reward") for client in (a, c)]
+                sat_out = b.until(lambda s: s["player_state"] == "GotReward" and
+                                  s["round_start"] == second[0]["round_start"], seconds=30, what="B's end of it")
+
+                accounts = host.accounts()
+                self.assertEqual(pay(accounts[users[actor["b"]]]), paid, "B was paid for a round he never entered")
+                self.assertEqual(sat_out["account"]["battles"], 1, "B's battles are the host's")
+                for client in (a, c):
+                    self.assertEqual(accounts[users[actor[client.name]]]["TotalBattles"], 2, client.name)
+                self.assertEqual(accounts[users[actor["a"]]]["Result"].get("TeamPosition"), 1, "A won the second")
+                if mode == "Team":
+                    own = record_of(ends[0], actor["a"])["team"]
+                    points = {team["id"]: team["victory_points"] for team in ends[0]["teams"]}
+                    self.assertEqual(points, {own: 1, 3 - own: 0})
+                for state in ends:
+                    self.assertEqual(errors(state), [])
 
     def test_duel(self):
         ends = self.play("Duel")

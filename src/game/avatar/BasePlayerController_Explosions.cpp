@@ -196,11 +196,13 @@ void BasePlayerController::explodeAt(Vector3 position, Vector3 forward, float ex
         const int damage = ExplosionDamage(distance, explosionRadius, baseDamage);
         OnBlastReached(target->ActorId, distance, explosionRadius, baseDamage, damage);
         source->RegisterHit(*target, false);
-        if (damage >= target->Health) {
+        // What a blast does to its own thrower or shooter is neither damage dealt nor a kill: its death is a death.
+        const bool isSelf = target->ActorId == shooterId;
+        if (damage >= target->Health && !isSelf) {
             killed.push_back(target);
             if (isGrenade) ++source->BattleStats.KillsGrenade;
         }
-        if (!isGrenade) source->BattleStats.WeaponDamageAdd(WeaponType::Heavy, damage);
+        if (!isGrenade && !isSelf) source->BattleStats.WeaponDamageAdd(WeaponType::Heavy, damage);
         avatar->SendOnCaughtInExplosion(shooterId, target->ActorId, damage, isGrenade);
     }
     if (killed.size() == 1) {

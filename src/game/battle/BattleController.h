@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "engine/base/Error.h"
@@ -234,6 +235,13 @@ public:
     /// Whether a capture point reports the player as capturing; false while the map has none.
     static bool IsPlayerCapturing(int actorId);
 
+    /// Whether the player is in play in this round: it has entered since the round before ended. From a round's end
+    /// until the next entering, the players of the round that ended. Only these are counted, ranked and reported.
+    bool IsInRound(int actorId) const { return _roundPlayers.contains(actorId); }
+    /// Counts the player among those in play: at its entering, and at its spawn, which a client that joined the room
+    /// later hears of in its place. The first of a round after one that ended begins the new round's players.
+    void CountInRound(int actorId);
+
     /// The result that the last poll applied.
     std::optional<BattleResult> LastResult;
 
@@ -296,8 +304,15 @@ private:
     /// Whether an end sequence (the master's close, or the wait, or the end routine) runs.
     bool _isEnding = false;
     bool _isClosingRound = false;
+    /// The "start" of the last round that was closed for the room: by this client's own close as master, or by the
+    /// master's "EndRoundRpc". A new master closes only a round that is still open.
+    std::optional<double> _closedRoundStart;
     /// The "start" of the last round that this client ended.
     std::optional<double> _endedRoundStart;
+    /// By actor number; see IsInRound.
+    std::set<int> _roundPlayers;
+    /// Whether the round of `_roundPlayers` has ended.
+    bool _isRoundOver = false;
     std::map<int, Handle<Node>> _avatarNodes;
     /// Bullets that are back and may fly again.
     std::vector<Handle<Node>> _bulletPool;

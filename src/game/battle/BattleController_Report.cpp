@@ -36,7 +36,10 @@ bool BattleController::CheckRoundEnd() {
     if (_roomState == RoomState::RoundActive && _endedRoundStart == RoomStart()) return false;
     _endedRoundStart = RoomStart();
     SetState(PlayerNetworkState::RoundEndWaiting);
-    if (IsMaster()) {
+    if (_closedRoundStart == _endedRoundStart) {
+        // The master's close came a moment before this client's own end: there is nothing to wait for, nor to close.
+        EndRound();
+    } else if (IsMaster()) {
         if (!_isClosingRound) StartRoutine(sendEndRoundAsync());
     } else {
         StartRoutine(endRoundWait());
@@ -51,6 +54,7 @@ Routine BattleController::sendEndRoundAsync() {
     SetRoomState(RoomState::PostRound);
     SetRoomEnd(GetWorld().Get<net::RoomNetwork>().Time());
     co_await battleFinishOperation();
+    _closedRoundStart = RoomStart();
     _networkView->Call("EndRoundRpc", net::Target::All);
 }
 
@@ -60,6 +64,8 @@ Routine BattleController::endRoundWait() {
 }
 
 void BattleController::EndRoundRpc(const net::MemberPtr&) {
+    // Only the master sends it: the round is closed for the room, whoever is master next.
+    _closedRoundStart = RoomStart();
     EndRound();
 }
 
@@ -68,6 +74,7 @@ void BattleController::EndRound() {
     if (_state != PlayerNetworkState::RoundEndWaiting || _isEnding) return;
     SetState(PlayerNetworkState::RoundEnd);
     _playerNetworkInfoList.clear();
+    _isRoundOver = true;
     StartRoutine(endRound());
 }
 
@@ -95,7 +102,9 @@ Routine BattleController::battleEndOperation() {
             character.Crystalls = result->Crystals;
             character.Experience = result->Exp;
             character.Level = result->Level;
-            ++character.TotalBattles;
+            // A round that the report did not name (one sat out, or one whose report never came) has no place in
+            // it, and the backend counts no battle for it.
+            if (result->TeamPosition > 0) ++character.TotalBattles;
             character.Medals = result->Medals;
             if (character.Level > oldLevel) {
                 if (character.Level == 2) GameController::SendEvent(EventNames::Level2);
@@ -123,13 +132,13 @@ Routine BattleController::battleFinishOperation() {
         const auto fill = [](BattleFinishModel::Team& side, const BattleTeamModel& team) {
             side.Scores = team.TotalScores();
             side.VictoryPoints = team.VictoryPoints();
-            for (const auto& record : team.Models()) side.Users.push_back(UserOf(*record));
+            for (const auto& record : team.RoundModels()) side.Users.push_back(UserOf(*record));
         };
         fill(report.Team1, (*Teams.Teams)[0]);
         fill(report.Team2, (*Teams.Teams)[1]);
     } else {
         for (const auto& [actor, record] : PlayerModels) {
-            if (record) report.Team1.Users.push_back(UserOf(*record));
+            if (record && IsInRound(actor)) report.Team1.Users.push_back(UserOf(*record));
         }
     }
     const auto client = GameController::Instance().Client;

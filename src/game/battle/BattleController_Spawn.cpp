@@ -101,6 +101,11 @@ Routine BattleController::enterBattleAsync() {
     }};
 }
 
+void BattleController::CountInRound(int actorId) {
+    if (std::exchange(_isRoundOver, false)) _roundPlayers.clear();
+    _roundPlayers.insert(actorId);
+}
+
 int BattleController::MasterActor() const {
     const net::Room* room = GetWorld().Get<net::RoomNetwork>().CurrentRoom();
     return room ? room->MasterActor() : 0;
@@ -115,6 +120,7 @@ void BattleController::PlayerEnteredRPC(int viewID, std::string skinAssetName, s
     std::erase_if(_playerNetworkInfoList,
                   [&](const PlayerNetworkInfo& info) { return info.Player->ActorNumber == sender->ActorNumber; });
     _playerNetworkInfoList.push_back({sender, std::move(skinAssetName), std::move(userName), viewID});
+    CountInRound(sender->ActorNumber);
     if (!IsMaster()) return;
     for (const PlayerNetworkInfo& info : _playerNetworkInfoList) {
         _networkView->Call("SpawnPlayerRPC", net::Target::All, info.ViewId, info.SkinAssetName, info.Name,
@@ -125,10 +131,12 @@ void BattleController::PlayerEnteredRPC(int viewID, std::string skinAssetName, s
 void BattleController::SpawnPlayerRPC(int viewID, std::string skinAssetName, const std::string&, int playerId,
                                       const net::MemberPtr& sender) {
     if (!IsFromMaster(sender, "SpawnPlayerRPC")) return;
+    const net::Room* room = GetWorld().Get<net::RoomNetwork>().CurrentRoom();
+    const net::MemberPtr owner = room ? room->FindMember(playerId) : nullptr;
+    // The master spawns only those that have entered: one who entered before this client joined is in play too.
+    if (owner && net::NetworkView::IsViewOf(viewID, *owner)) CountInRound(playerId);
     if (_avatarNodes.contains(playerId) || PlayerControllers.contains(playerId)) return;
     if (viewID != _viewId) {
-        const net::Room* room = GetWorld().Get<net::RoomNetwork>().CurrentRoom();
-        const net::MemberPtr owner = room ? room->FindMember(playerId) : nullptr;
         if (!owner || !net::NetworkView::IsViewOf(viewID, *owner)) {
             Log::Warning("SpawnPlayerRPC: no player {} with the view {}", playerId, viewID);
             return;
@@ -245,23 +253,27 @@ void BattleController::OnMemberLeft(const net::MemberPtr& member) {
         try {
             const BattlePlayerModelPtr record = PlayerModelGet(actor);
             PlayerModels.erase(actor);
-            if (record) {
+            // The team keeps what a player had in this round; one who sat it out brings nothing of the last.
+            if (record && IsInRound(actor)) {
                 Teams.RemovePlayer(*record);
                 if (IsMaster()) SetTeamProp(Teams);
             }
+            _roundPlayers.erase(actor);
         } catch (const std::exception& error) {
             throw Error("OnPlayerLeftRoom: {} (player {} left, the local player is {})", error.what(), actor,
                         PlayerModel ? PlayerModel->ActorId : 0);
         }
     });
-    // The longest-standing member is master now; it carries on a round that its predecessor was starting or
-    // ending.
-    if (!IsMaster()) return;
+    // The longest-standing member, the lowest number, is master. Only one that has just become master carries on a
+    // round that its predecessor was starting or ending: a master that was one already does so itself.
+    if (!IsMaster() || actor > MasterActor()) return;
     if (_roomState == RoomState::StartingRound) {
         StartRoutine(carryOnRoundStart());
     } else if (_state >= PlayerNetworkState::RoundEndWaiting && _state <= PlayerNetworkState::WaitingForReward &&
-               (_roomState == RoomState::RoundActive || _roomState == RoomState::PostRound) && !_isClosingRound) {
-        // The round was ending; whether its report left is unknown here, and the backend counts one per round.
+               (_roomState == RoomState::RoundActive || _roomState == RoomState::PostRound) && !_isClosingRound &&
+               _closedRoundStart != _endedRoundStart) {
+        // The round was ending and its close has not been heard of; whether its report left is unknown here, and the
+        // backend takes one per round.
         StartRoutine(sendEndRoundAsync());
     } else {
         // Whatever the last master published stays, and "state" is the master's to write now.

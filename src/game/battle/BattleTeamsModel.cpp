@@ -18,21 +18,27 @@ std::vector<std::shared_ptr<BattlePlayerModel>> BattleTeamModel::Models() const 
     return models;
 }
 
+std::vector<std::shared_ptr<BattlePlayerModel>> BattleTeamModel::RoundModels() const {
+    std::vector<std::shared_ptr<BattlePlayerModel>> models = Models();
+    std::erase_if(models, [](const auto& model) { return !BattleController::Instance->IsInRound(model->ActorId); });
+    return models;
+}
+
 int BattleTeamModel::TotalKills() const {
     int total = SavedKills;
-    for (const auto& model : Models()) total += model->Kills;
+    for (const auto& model : RoundModels()) total += model->Kills;
     return total;
 }
 
 int BattleTeamModel::TotalScores() const {
     int total = SavedScores;
-    for (const auto& model : Models()) total += model->Scores;
+    for (const auto& model : RoundModels()) total += model->Scores;
     return total;
 }
 
 int BattleTeamModel::TotalDeaths() const {
     int total = SavedDeaths;
-    for (const auto& model : Models()) total += model->Deaths;
+    for (const auto& model : RoundModels()) total += model->Deaths;
     return total;
 }
 

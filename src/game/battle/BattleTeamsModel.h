@@ -22,8 +22,11 @@ struct BattleTeamModel {
     /// Capture-point points, or flag captures.
     int PointFlagPoints = 0;
 
-    /// The records of the battle object, or else of `models`, whose TeamId is Id.
+    /// The records of the battle object whose TeamId is Id.
     std::vector<std::shared_ptr<BattlePlayerModel>> Models() const;
+    /// Those of Models whose players are in play in this round (BattleController::IsInRound): the totals count only
+    /// these, so a player who sits a round out brings nothing of the last one to it.
+    std::vector<std::shared_ptr<BattlePlayerModel>> RoundModels() const;
     int TotalKills() const;
     int TotalScores() const;
     int TotalDeaths() const;

@@ -270,6 +270,7 @@ TEST_F(BattleRulesTest, TeamsBalanceJoinersAndKeepWhatLeaversHad) {
         auto model = std::make_shared<BattlePlayerModel>(Player(actor, team));
         model->Scores = scores;
         battle.PlayerModels[actor] = model;
+        battle.CountInRound(actor);
         return model;
     };
     add(1, 1, 0), add(2, 1, 0), add(3, 1, 0), add(4, 2, 0), add(5, 2, 0);
@@ -301,6 +302,43 @@ TEST_F(BattleRulesTest, TeamsBalanceJoinersAndKeepWhatLeaversHad) {
     solo.Init(BattleController::ModeInfo);
     EXPECT_EQ(solo.TeamIdGet(joiner), 9);
     EXPECT_EQ(solo.TeamGet(1), nullptr);
+}
+
+// A player who stays on his reward while the next round runs keeps the last round's record; the new round's totals
+// must not count it, though his team still does when it balances joiners.
+TEST_F(BattleRulesTest, TeamTotalsCountOnlyThePlayersInPlayInTheRound) {
+    Node& node = world.CreateNode("battle");
+    node.SetActive(false);
+    BattleController& battle = node.AddComponent<BattleController>();
+    BattleController::Instance = Handle<BattleController>(battle);
+    BattleController::ModeInfo = Mode(BattleMode::Team);
+    BattleTeamsModel teams;
+    teams.Init(BattleController::ModeInfo);
+    for (const auto [actor, team, kills] : {std::tuple{1, 1, 1}, std::tuple{2, 2, 3}, std::tuple{3, 1, 0}}) {
+        auto model = std::make_shared<BattlePlayerModel>(Player(actor, team));
+        model->Kills = model->Scores = kills;
+        battle.PlayerModels[actor] = model;
+    }
+    const auto points = [&] { return std::pair{teams.TeamGet(1)->VictoryPoints(), teams.TeamGet(2)->VictoryPoints()}; };
+    // Records of players who have not entered count for nothing.
+    EXPECT_EQ(points(), std::pair(0, 0));
+    for (const int actor : {1, 2, 3}) battle.CountInRound(actor);
+    EXPECT_EQ(points(), std::pair(1, 3));
+    EXPECT_EQ(teams.TeamGet(2)->TotalScores(), 3);
+
+    // The round ends: its end tab still counts its players, until the first of the next round enters.
+    battle.SetState(PlayerNetworkState::RoundEndWaiting);
+    battle.EndRoundRpc(nullptr);
+    ASSERT_EQ(battle.State(), PlayerNetworkState::RoundEnd);
+    EXPECT_EQ(points(), std::pair(1, 3));
+    battle.CountInRound(3);
+    battle.CountInRound(1);
+    battle.PlayerModels[1]->Kills = battle.PlayerModels[3]->Kills = 0;
+    EXPECT_FALSE(battle.IsInRound(2));
+    EXPECT_EQ(points(), std::pair(0, 0));
+    EXPECT_EQ(teams.TeamGet(2)->TotalScores(), 0);
+    EXPECT_EQ(teams.TeamGet(2)->Models().size(), 1);
+    static_cast<void>(world.TakeErrors());
 }
 
 TEST_F(BattleRulesTest, OnlyTheLastOfTwoSimultaneousJoinersOnOneTeamMovesOver) {

@@ -171,7 +171,7 @@ TEST_F(ExplosivesTest, OneGrenadeBlastThatKillsTwoScoresOneMultipleKillAndBothDi
     EXPECT_EQ(Own->Hits, 2);
 }
 
-TEST_F(ExplosivesTest, TheShooterCanDieOfItsOwnBlastOnceAndCountsItUnlessSelfDamageIsOff) {
+TEST_F(ExplosivesTest, TheShooterCanDieOfItsOwnBlastOnceUnlessSelfDamageIsOffAndThatIsADeathAndNoKill) {
     Node& blast = World.CreateNode("blast");
     blast.SetPosition({0, 0, 0.2f});
     BattleController::DisableSelfDamage = true;
@@ -179,13 +179,36 @@ TEST_F(ExplosivesTest, TheShooterCanDieOfItsOwnBlastOnceAndCountsItUnlessSelfDam
     EXPECT_EQ(Own->Health, 100);
 
     BattleController::DisableSelfDamage = false;
+    Local->_Explode(blast, 4, 30, false, std::nullopt);
+    EXPECT_EQ(Own->Health, 70);
+    EXPECT_EQ(Own->BattleStats.WeaponDamageGet(WeaponType::Heavy), 0);
     Local->_Explode(blast, 4, 150, true, std::nullopt);
     EXPECT_TRUE(Own->IsDead());
     EXPECT_FALSE(Local->IsActive);
     EXPECT_EQ(Own->Deaths, 1);
-    EXPECT_EQ(Own->Kills, 1);
+    EXPECT_EQ(Own->Kills, 0);
+    EXPECT_EQ(Own->BattleStats.Kills, 0);
+    EXPECT_EQ(Own->BattleStats.KillsGrenade, 0);
+    EXPECT_EQ(Own->Scores, 0);
+    EXPECT_TRUE(Own->KillHistory.empty());
     Local->_Explode(blast, 4, 150, true, std::nullopt);
     EXPECT_EQ(Own->Deaths, 1);
+}
+
+TEST_F(ExplosivesTest, ABlastThatKillsTheThrowerAndAnotherIsOnePlainKillOfTheOther) {
+    AddPuppet(2, {0.3f, 0, 0.5f});
+    World.RunFor(0.2);
+    Node& blast = World.CreateNode("blast");
+    blast.SetPosition({0, 0, 0.2f});
+
+    Local->_Explode(blast, 4, 150, true, std::nullopt);
+    EXPECT_TRUE(Own->IsDead());
+    EXPECT_TRUE(Record(2).IsDead());
+    EXPECT_EQ(Own->Kills, 1);
+    EXPECT_EQ(Own->BattleStats.KillsGrenade, 1);
+    EXPECT_EQ(Own->ScoreActions.count(static_cast<int>(BattleActions::MultipleKill)), 0);
+    ASSERT_EQ(Own->KillHistory.size(), 1);
+    EXPECT_EQ(Own->KillHistory[0].ActorId, 2);
 }
 
 TEST_F(ExplosivesTest, TheVictimsClientDiesOfABlastOnceAndDropsBlastsThatItsSenderDidNotSetOff) {
