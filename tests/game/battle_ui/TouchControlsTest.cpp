@@ -132,6 +132,7 @@ struct JoystickZoneTest : UiTest {
         look = ui->Get("look").Require<widgets::LookPad>();
         stick = ui->Get("zone/stick").Require<widgets::MoveJoystick>();
         stick->OnMove.Add(*stick, [this](Vector2 move) { Moved = move; });
+        stick->OnMoveEnd.Add(*stick, [this] { Moved = Vector2(0); });
         ui->Get("shoot").Require<TouchToggle>().OnHold.Add(*ui->Get("shoot").FindComponent<TouchToggle>(),
                                                            [this](bool value) { Shooting = value; });
     }
@@ -253,6 +254,24 @@ TEST_F(JoystickZoneTest, AStickHeldWhileTheControlsHideIsGoneWhenTheyComeBack) {
     EXPECT_TRUE(zone->IsTouched());
     Finger(2, "up", point + Vector2(30, 0));
     EXPECT_FALSE(zone->IsTouched());
+}
+
+TEST_F(JoystickZoneTest, FingersLiftedOffTheScreenLetGoOfTheStickAndTheLookPad) {
+    const Vector2 onZone = CenterOf(ui->Get("zone"));
+    Finger(1, "down", onZone);
+    Finger(1, "move", {-40, onZone.y});
+    Finger(1, "up", {-60, onZone.y});
+    EXPECT_FALSE(zone->IsTouched());
+    EXPECT_EQ(Moved, Vector2(0)) << "the stick still pushes";
+
+    const Vector2 onLook = CenterOf(ui->Get("look"));
+    Finger(2, "down", onLook);
+    Finger(2, "move", {onLook.x, -30});
+    Finger(2, "up", {onLook.x, -50});
+    Finger(3, "down", onLook);
+    Finger(3, "move", onLook + Vector2(25, 0));
+    EXPECT_GT(look->LookInput().x, 0) << "the look pad is still held by the lifted finger";
+    Finger(3, "up", onLook + Vector2(25, 0));
 }
 
 TEST_F(JoystickZoneTest, APressThatAlsoLandsOnAnotherControlIsIgnored) {
