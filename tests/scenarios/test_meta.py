@@ -386,7 +386,8 @@ class MetaGame(unittest.TestCase):
         self.assertEqual((arms["weapon"], arms["chips"]), ("av_2", [CHIP]))
         self.assertEqual((arms["capacity"], arms["magazine"]), (RIFLE_ROUNDS_WITH_CHIP, RIFLE_ROUNDS_WITH_CHIP))
         controls = seen_by_a["looks"]["controls"]
-        self.assertEqual(controls["btn shoot"]["position"], settings["controls_positions"]["btn shoot"])
+        for shown, kept in zip(controls["btn shoot"]["layout"], settings["controls_positions"]["btn shoot"]):
+            self.assertAlmostEqual(shown, kept, places=2)
         for control in controls.values():
             if "scale" in control:
                 self.assertAlmostEqual(control["scale"], settings["controls_scale"], places=4)

@@ -55,6 +55,9 @@ struct IDragHandler {
     virtual bool DragsAtOnce() const { return false; }
     /// False refuses this drag, and what was pressed keeps the pointer.
     virtual bool OnBeginDrag(const PointerEvent& /*event*/) { return true; }
+    /// True when a pointer that went down elsewhere, on something that does not drag, is taken over here once it
+    /// slides onto this node: it is pressed and dragged here from then on.
+    virtual bool TakesSlidingPointers() const { return false; }
     virtual void OnDrag(const PointerEvent& event) = 0;
     virtual void OnEndDrag(const PointerEvent& /*event*/) {}
 

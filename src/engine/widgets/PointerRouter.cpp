@@ -111,6 +111,7 @@ void PointerRouter::Press(Pointer& pointer) {
     pointer.Clicked = Receiver<IClickHandler>(event);
     pointer.Dragged = Receiver<IDragHandler>(event);
     pointer.IsDragging = false;
+    pointer.IsDown = true;
 
     const Handle<Selectable> control = pointer.Pressed ? pointer.Pressed->GetComponent<Selectable>() : nullptr;
     _ui.Select(control && control->IsInteractable() ? control : nullptr);
@@ -119,7 +120,9 @@ void PointerRouter::Press(Pointer& pointer) {
 
 void PointerRouter::Drag(Pointer& pointer) {
     const PointerEvent& event = pointer.Last;
-    if (!pointer.Dragged || event.Delta == Vector2(0)) return;
+    if (event.Delta == Vector2(0)) return;
+    if (!pointer.Dragged) TakeOver(pointer);
+    if (!pointer.Dragged) return;
     if (!pointer.IsDragging) {
         if (!IsFarEnoughToDrag(pointer.Dragged, event)) return;
         Send<IDragHandler>(pointer.Dragged,
@@ -136,7 +139,25 @@ void PointerRouter::Drag(Pointer& pointer) {
     Send(pointer.Dragged, &IDragHandler::OnDrag, event);
 }
 
+void PointerRouter::TakeOver(Pointer& pointer) {
+    if (!pointer.IsDown) return;
+    const PointerEvent& event = pointer.Last;
+    const Handle<Node> target = Receiver<IDragHandler>(event);
+    bool takes = false;
+    Send<IDragHandler>(target, [&](IDragHandler& handler) { takes |= handler.TakesSlidingPointers(); });
+    if (!takes) return;
+    Send(std::exchange(pointer.Pressed, nullptr), &IPressHandler::OnPointerUp, event);
+    pointer.Clicked = nullptr;
+    pointer.Dragged = target;
+    pointer.IsDragging = false;
+    if (!HandlersOn<IPressHandler>(target).empty()) {
+        pointer.Pressed = target;
+        Send(target, &IPressHandler::OnPointerDown, event);
+    }
+}
+
 void PointerRouter::Release(Pointer& pointer) {
+    pointer.IsDown = false;
     const PointerEvent& event = pointer.Last;
     const Handle<Node> clicked = std::exchange(pointer.Clicked, nullptr);
     const Handle<Node> dragged = std::exchange(pointer.Dragged, nullptr);

@@ -25,12 +25,16 @@ private:
         std::vector<Handle<Node>> Hovered;
         Handle<Node> Pressed, Clicked, Dragged;
         bool IsDragging = false;
+        /// Between the press and the release: a finger always, the mouse while its button is held.
+        bool IsDown = false;
     };
 
     Pointer& Move(int id, Vector2 position);
     void Hover(Pointer& pointer);
     void Press(Pointer& pointer);
     void Drag(Pointer& pointer);
+    /// A pointer that drags nothing and slides onto a node that takes sliding pointers is pressed there.
+    void TakeOver(Pointer& pointer);
     void Release(Pointer& pointer);
     /// Ends all that it does, without a click.
     void Remove(int id);

@@ -66,6 +66,8 @@ void LookPad::OnPointerDown(const PointerEvent& event) {
 }
 
 void LookPad::OnDrag(const PointerEvent& event) {
+    // A finger that has been dragging over the pad while another turned the view takes over once that one is gone.
+    if (!_pointer) _pointer = event.PointerId;
     if (_pointer != event.PointerId) return;
     _move = event.Delta * _scale / GetRect().FindCanvas()->ScaleFactor();
     _moveFrame = GetClock().Frame();

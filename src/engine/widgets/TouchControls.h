@@ -34,7 +34,8 @@ private:
     std::optional<int> _pointer;
 };
 
-/// An area over which one finger turns the view.
+/// An area over which one finger turns the view: one that lands on it, or one that slides onto it from a control
+/// that does not drag, such as a held fire button.
 class LookPad : public Widget, public IPressHandler, public IDragHandler {
 public:
     /// How far the finger moved in this frame: canvas units times `Scale`.
@@ -43,6 +44,7 @@ public:
     void OnPointerDown(const PointerEvent& event) override;
     void OnPointerUp(const PointerEvent& event) override;
     bool DragsAtOnce() const override { return true; }
+    bool TakesSlidingPointers() const override { return true; }
     void OnDrag(const PointerEvent& event) override;
 
 protected:

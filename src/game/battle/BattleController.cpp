@@ -12,6 +12,8 @@
 #include "game/core/GameController.h"
 #include "game/core/LoadingController.h"
 #include "game/core/MyExtensions.h"
+#include "game/ui/BaseScreen.h"
+#include "game/ui/ControlsLayout.h"
 #include "game/ui/ScreenManager.h"
 #include "game/ui/widgets/PointerComponents.h"
 
@@ -182,14 +184,26 @@ void BattleController::ApplyControlsLayout() {
     for (const Handle<widgets::CanvasGroup>& group : faded) {
         if (group) group->SetAlpha(settings.ControlsAlpha);
     }
+    const auto named = [&](const std::string& name) {
+        return std::ranges::count_if(game.Draggable,
+                                     [&](const Handle<Node>& node) { return node && node->Name == name; });
+    };
     for (const auto& [name, position] : settings.ControlsPositions) {
-        Handle<Node> found;
-        for (const Handle<Node>& node : game.Draggable) {
-            if (!node || node->Name != name) continue;
-            if (found) throw Error("Two movable controls are named {}", name);
-            found = node;
+        if (named(name) > 1) throw Error("Two movable controls are named {}", name);
+    }
+    // The controls outlive the battle: one that the player has not moved, or no longer, goes back to where it was
+    // authored. Each stands where the player put it for the shape of this screen, and wholly on it.
+    for (const Handle<Node>& node : game.Draggable) {
+        if (!node) continue;
+        auto* authored = node->FindComponent<StorePosition>();
+        if (authored) authored->Store();
+        const auto stored = settings.ControlsPositions.find(node->Name);
+        if (stored != settings.ControlsPositions.end()) {
+            ControlsLayout::Place(*node, stored->second);
+        } else if (authored) {
+            authored->Restore();
         }
-        if (found) found->SetLocalPosition(position);
+        ControlsLayout::KeepOnScreen(*node);
     }
 }
 

@@ -1,9 +1,7 @@
 #include "game/battle_ui/JoystickZoneController.h"
 
-#include "engine/input/Input.h"
 #include "engine/scene/FieldTable.h"
 #include "engine/widgets/TouchControls.h"
-#include "engine/widgets/UiSystem.h"
 #include "engine/widgets/Widgets.h"
 
 namespace tarnwick {
@@ -23,14 +21,16 @@ void JoystickZoneController::OnUpdate() {
     if (Joystick->GetNode().IsActive() != _touch) Joystick->GetNode().SetActive(_touch);
 }
 
+void JoystickZoneController::OnDisable() {
+    Widget::OnDisable();
+    // The lift of its finger does not reach a hidden zone: it shows no stick when it comes back.
+    _touch = false;
+}
+
 void JoystickZoneController::OnPointerDown(const widgets::PointerEvent& event) {
-    size_t hits = 0;
-    auto& ui = GetWorld().Get<widgets::UiSystem>();
-    for (const input::Touch& touch : GetWorld().Get<input::Input>().Touches()) {
-        if (touch.Phase != input::TouchPhase::Began) continue;
-        for (const Handle<widgets::Canvas>& layer : ui.Raycasters()) hits += layer->Raycast(touch.Position).size();
-    }
-    if (hits > 1) return;
+    // A press on something that lies over the zone belongs to that. What lies behind the zone, the look pad, does
+    // not count, and neither does another finger that lands elsewhere at the same time: it has its own control.
+    if (event.Hits.empty() || event.Hits.front() != GetNode()) return;
     pointerId = event.PointerId;
     widgets::Rect& stick = widgets::Rect::Of(Joystick->GetNode());
     const widgets::Rect& zone = widgets::Rect::Of(GetNode());

@@ -8,7 +8,7 @@ class MoveJoystick;
 }
 
 /// The floating movement stick's area: a finger that lands anywhere in it brings the stick under itself and drives
-/// it. A press that lands on another control as well, or beside a second finger of the same frame, is ignored.
+/// it. A press on something that lies over the zone is left to that.
 class JoystickZoneController : public widgets::Widget, public widgets::IPressHandler, public widgets::IDragHandler {
 public:
     Handle<widgets::MoveJoystick> Joystick;
@@ -26,6 +26,7 @@ protected:
     void Describe(FieldTable& fields) override;
     void OnCreate() override;
     void OnUpdate() override;
+    void OnDisable() override;
     bool CatchesPointer() const override { return true; }
 
 private:

@@ -9,13 +9,11 @@ namespace tarnwick {
 class SettingsScreen;
 
 /// The control-layout editor: a mock-up of the battle's touch controls, which the player drags, scales and fades.
-/// The layout is kept in Settings.ControlsPositions, ControlsScale and ControlsAlpha; the battle applies it when it
-/// starts. A drag moves the control by the pointer's pixels times 1285 / the screen's width in pixels.
+/// The layout is kept in Settings.ControlsPositions (as ControlsLayout keeps a place), ControlsScale and
+/// ControlsAlpha; the battle applies it when it starts. A dragged control follows the finger; one finger drags one
+/// control at a time.
 class SettingsControlSetPage : public BaseScreenTab<SettingsScreen> {
 public:
-    /// The width of the reference screen, in units.
-    static constexpr float kReferenceWidth = 1285;
-
     /// Named as the battle's movable controls; each carries a StorePosition.
     std::vector<Handle<Node>> Draggable;
     std::vector<Handle<Node>> ToScale;
@@ -45,12 +43,18 @@ public:
     void OnPointerDown(const widgets::PointerEvent& event);
     void OnDrag(const widgets::PointerEvent& event);
     void OnEndDrag(const widgets::PointerEvent& event);
+    void OnPointerUp(const widgets::PointerEvent& event);
 
 protected:
     void Describe(FieldTable& fields) override;
     void OnEnable() override;
     void OnDisable() override;
     void OnUpdate() override;
+
+private:
+    /// The finger, or the mouse, that holds draggingObject, and whether it has begun to drag it.
+    std::optional<int> _draggingPointer;
+    bool _isDragging = false;
 };
 
 }  // namespace tarnwick

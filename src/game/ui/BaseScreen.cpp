@@ -2,6 +2,7 @@
 
 #include "engine/scene/FieldTable.h"
 #include "game/core/GameController.h"
+#include "game/ui/ControlsLayout.h"
 #include "game/ui/ScreenManager.h"
 
 namespace tarnwick {
@@ -58,11 +59,11 @@ void BaseScreen::InitExecute(const std::function<void()>& action) {
 }
 
 void StorePosition::Store() {
-    if (position == Vector3(0)) position = GetNode().LocalPosition();
+    if (position == Vector3(0)) position = ControlsLayout::Stored(GetNode());
 }
 
 void StorePosition::Restore() {
-    GetNode().SetLocalPosition(position);
+    ControlsLayout::Place(GetNode(), position);
 }
 
 }  // namespace tarnwick

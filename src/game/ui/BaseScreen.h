@@ -145,7 +145,9 @@ private:
     Handle<T> _screen;
 };
 
-/// Remembers where a control was authored, for the control-layout editor's reset.
+/// Remembers where a control was authored, for the control-layout editor's reset and for a battle's controls that the
+/// player has not moved. The place is kept as the layout keeps it (ControlsLayout), so that it still holds after the
+/// window has changed its shape.
 class StorePosition : public Component {
 public:
     /// The zero vector means that nothing is remembered yet.

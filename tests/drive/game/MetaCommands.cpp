@@ -21,6 +21,7 @@
 #include "game/menus/UpgradeItems.h"
 #include "game/menus/UpgradePages.h"
 #include "game/menus/UpgradeScreen.h"
+#include "game/ui/ControlsLayout.h"
 #include "game/ui/ScreenManager.h"
 
 namespace tarnwick::drive {
@@ -191,6 +192,9 @@ Json BattleLooks(const BattleController& battle, const GameController& root) {
         if (!node) continue;
         const Vector3 at = node->LocalPosition();
         controls[node->Name]["position"] = {at.x, at.y, at.z};
+        // As the settings keep it, whatever the screen's shape.
+        const Vector3 kept = ControlsLayout::Stored(*node);
+        controls[node->Name]["layout"] = {kept.x, kept.y, kept.z};
     }
     for (const Handle<Node>& node : root.ControlsToScale) {
         if (node) controls[node->Name]["scale"] = node->LocalScale().x;

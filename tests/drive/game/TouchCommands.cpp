@@ -1,13 +1,18 @@
 /// What a player who plays by touch needs to see of a battle: where the others' heads are, where the map lets one
-/// spawn, and the kill feed; and a finger that holds an on-screen control.
+/// spawn, and the kill feed; what the touch controls answer; and a finger that holds an on-screen control.
 #include "drive/Driver.h"
 #include "engine/physics/Collider.h"
+#include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Inspection.h"
 #include "engine/widgets/Text.h"
+#include "engine/widgets/TouchControls.h"
+#include "game/avatar/PlayerCamera.h"
 #include "game/avatar/PlayerController.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/MapInfoController.h"
+#include "game/battle_ui/JoystickZoneController.h"
+#include "game/battle_ui/TouchControls.h"
 
 namespace tarnwick::drive {
 namespace {
@@ -26,6 +31,56 @@ std::optional<Vector3> HeadOf(const Node& avatar) {
 
 /// The finger that "hold" presses with: one that the driver's other commands leave alone.
 constexpr int kHoldingFinger = 7;
+
+/// What the HUD's touch controls answer: the stick's deflection and whether it shows, the view's pitch and yaw, the
+/// buttons held down, and how often each button of the HUD has been pressed since the game started.
+Json TouchAnswers(Driver& driver) {
+    static std::map<std::string, int> clicks;
+    static std::vector<Handle<widgets::Button>> heard;
+    static std::vector<Handle<widgets::MoveJoystick>> sticks;
+    static Vector2 deflection{0};
+    World& world = driver.GetWorld();
+    Json answers = Json::object();
+    for (Node* hud : driver.FindActive("Battle/in game")) {
+        for (widgets::Button* button : hud->GetComponentsInChildren<widgets::Button>(Include::Inactive)) {
+            if (std::ranges::count(heard, Handle(button))) continue;
+            heard.emplace_back(button);
+            const std::string name =
+                button->GetNode().Name == "Image" ? button->GetNode().Parent()->Name : button->GetNode().Name;
+            button->OnClick.Add(*button, [name] { ++clicks[name]; });
+        }
+        Json held = Json::array();
+        for (TouchToggle* toggle : hud->GetComponentsInChildren<TouchToggle>()) {
+            if (toggle->Value()) held.push_back(toggle->GetNode().Name);
+        }
+        answers["held"] = std::move(held);
+    }
+    if (const Handle<JoystickZoneController> zone = world.FindComponent<JoystickZoneController>(Include::Inactive)) {
+        if (zone->Joystick && !std::ranges::count(sticks, zone->Joystick)) {
+            sticks.push_back(zone->Joystick);
+            zone->Joystick->OnMove.Add(*zone->Joystick, [](Vector2 move) { deflection = move; });
+            zone->Joystick->OnMoveEnd.Add(*zone->Joystick, [] { deflection = Vector2(0); });
+        }
+        answers["stick_shown"] = zone->IsTouched();
+    }
+    answers["stick"] = {deflection.x, deflection.y};
+    Json pressed = Json::object();
+    for (const auto& [name, count] : clicks) pressed[name] = count;
+    answers["clicks"] = std::move(pressed);
+    if (BattleController::Instance && BattleController::Instance->PlayerController) {
+        const Node& avatar = BattleController::Instance->PlayerController->GetNode();
+        if (const Handle<PlayerCamera> camera = avatar.GetComponentInChildren<PlayerCamera>();
+            camera && camera->target) {
+            const Vector3 angles = camera->target->LocalEulerAngles();
+            answers["view"] = {angles.x, angles.y};
+        }
+        const BattleController& battle = *BattleController::Instance;
+        answers["jumping"] = battle.IsJumping;
+        answers["aiming"] = battle.IsAiming;
+        answers["reloading"] = battle.IsReloading;
+    }
+    return answers;
+}
 
 }  // namespace
 
@@ -50,6 +105,11 @@ DRIVER_COMMAND(hold) {
     driver.Send(input::TouchEvent{kHoldingFinger, Began, point});
     pressedAt = point;
     return {{"at", {point.x, point.y}}};
+}
+
+/// controls: what the touch controls answer now (TouchAnswers).
+DRIVER_COMMAND(controls) {
+    return TouchAnswers(driver);
 }
 
 DRIVER_STATE(Touch) {

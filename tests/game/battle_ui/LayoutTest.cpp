@@ -9,6 +9,7 @@
 #include "game/menus/MenusTest.h"
 #include "game/menus/SettingsControlSetPage.h"
 #include "game/menus/SettingsScreen.h"
+#include "game/ui/ControlsLayout.h"
 
 namespace tarnwick {
 namespace {
@@ -71,7 +72,7 @@ TEST_F(LayoutTest, ControlsMovedScaledAndFadedInTheEditorStandSoInTheBattle) {
     OpenEditor();
     SettingsControlSetPage& editor = *Settings->Controls.ControlSetting;
     Drag(Mock("btn jump"), {-300, 120});
-    Drag(Mock("move zone"), {80, -60});
+    Drag(Mock("move zone"), {80, 60});
     editor.Controls.ScaleSlider->SetValue(1.3f);
     editor.Controls.AlphaSlider->SetValue(0.4f);
     World.RunFrames();
@@ -86,7 +87,9 @@ TEST_F(LayoutTest, ControlsMovedScaledAndFadedInTheEditorStandSoInTheBattle) {
     StartBattle();
     EXPECT_THAT(World.TakeErrors(), testing::IsEmpty());
 
-    EXPECT_EQ(Hud("btn jump").LocalPosition(), Vector3(Root().Settings.ControlsPositions.at("btn jump")));
+    const Vector3 stored = Root().Settings.ControlsPositions.at("btn jump");
+    EXPECT_NEAR(ControlsLayout::Stored(Hud("btn jump")).x, stored.x, 0.01);
+    EXPECT_NEAR(ControlsLayout::Stored(Hud("btn jump")).y, stored.y, 0.01);
     for (const auto& [name, box] :
          {std::pair{"btn jump", jumpOnScreen}, std::pair{"move zone", zoneOnScreen}, {"btn shoot", shootOnScreen}}) {
         SCOPED_TRACE(name);
@@ -121,6 +124,87 @@ TEST_F(LayoutTest, EveryControlOfTheEditorHasItsBattleCounterpart) {
         while (above && above.Get() != &Manager->Screens.Battle->GetNode()) above = above->Parent();
         EXPECT_TRUE(above) << root.Draggable[i]->Name << " is not on the battle screen";
     }
+}
+
+/// Window pixels to the screen's units, and the screen's size in pixels.
+float PixelsPerUnit(World& world) {
+    const Vector2 screen = world.Get<input::Device>().ScreenSize;
+    return std::min(screen.x / widgets::kReferenceSize.x, screen.y / widgets::kReferenceSize.y);
+}
+
+/// How far a control stands from the right and bottom edges of the screen, in the screen's units.
+Vector2 FromBottomRight(World& world, Node& control) {
+    const widgets::Box box = widgets::Rect::Of(control).ScreenBox();
+    const Vector2 screen = world.Get<input::Device>().ScreenSize;
+    return Vector2(screen.x - box.Max.x, box.Min.y) / PixelsPerUnit(world);
+}
+
+void ExpectWhollyOnScreen(World& world, Node& control) {
+    const widgets::Box box = widgets::Rect::Of(control).ScreenBox();
+    const Vector2 screen = world.Get<input::Device>().ScreenSize;
+    EXPECT_GE(box.Min.x, -0.5f) << control.Name;
+    EXPECT_GE(box.Min.y, -0.5f) << control.Name;
+    EXPECT_LE(box.Max.x, screen.x + 0.5f) << control.Name;
+    EXPECT_LE(box.Max.y, screen.y + 0.5f) << control.Name;
+}
+
+TEST_F(LayoutTest, ALayoutMadeOnOneScreenShapeStandsTheSameWayOnAnother) {
+    const glm::ivec2 kWide{2400, 1080}, kTablet{1024, 768}, kOldTablet{1280, 960};
+    for (const auto& [made, played] : {std::pair{kWide, kTablet}, {kTablet, kWide}, {kOldTablet, kWide}}) {
+        SCOPED_TRACE(fmt::format("made at {}x{}, played at {}x{}", made.x, made.y, played.x, played.y));
+        World.Get<input::Device>().ScreenSize = made;
+        World.RunFrames(2);
+        OpenEditor();
+        // The jump button a little up and in; the shoot button to the far left of this screen; the stick's zone
+        // half off the bottom, as the editor lets it go.
+        Drag(Mock("btn jump"), Vector2(-200, 100) * PixelsPerUnit(World));
+        const Vector2 jumpFromCorner = FromBottomRight(World, Mock("btn jump"));
+        const float screenWidth = static_cast<float>(made.x);
+        Drag(Mock("btn shoot"), {-(widgets::Rect::Of(Mock("btn shoot")).ScreenBox().Min.x - 20), 0});
+        Drag(Mock("move zone"), Vector2(0, -200) * PixelsPerUnit(World));
+        Tap(At("control setting/button save"));
+        ASSERT_LT(widgets::Rect::Of(Mock("btn shoot")).ScreenBox().Min.x, screenWidth / 2);
+
+        Root().Settings = SaveDataManager::Load<tarnwick::Settings>("settings");
+        World.Get<input::Device>().ScreenSize = played;
+        World.RunFrames(2);
+        StartBattle();
+        EXPECT_THAT(World.TakeErrors(), testing::IsEmpty());
+        // As far from its corner as the player put it, neither off the screen nor drawn towards its middle.
+        const Vector2 jumpNow = FromBottomRight(World, Hud("btn jump"));
+        EXPECT_NEAR(jumpNow.x, jumpFromCorner.x, 0.5f);
+        EXPECT_NEAR(jumpNow.y, jumpFromCorner.y, 0.5f);
+        for (const Handle<Node>& control : Root().Draggable) ExpectWhollyOnScreen(World, *control);
+        // On the left wherever it was put there, and the zone at the bottom.
+        EXPECT_LT(widgets::Rect::Of(Hud("btn shoot")).ScreenBox().Max.x, static_cast<float>(played.x) / 2);
+        EXPECT_NEAR(widgets::Rect::Of(Hud("move zone")).ScreenBox().Min.y, 0, 0.5f);
+
+        // Back to the defaults for the next shape.
+        Settings->Show();
+        World.RunFrames(2);
+        Tap(At("menu/control"));
+        Tap(At("page area/control/button reset"));
+    }
+}
+
+TEST_F(LayoutTest, AResetIsSavedAndTheNextBattleHasTheAuthoredLayout) {
+    const widgets::Box authored = widgets::Rect::Of(Hud("btn jump")).ScreenBox();
+    OpenEditor();
+    Drag(Mock("btn jump"), {-300, 120});
+    Tap(At("control setting/button save"));
+    StartBattle();
+    ASSERT_NE(widgets::Rect::Of(Hud("btn jump")).ScreenBox(), authored);
+
+    Settings->Show();
+    World.RunFrames(2);
+    Tap(At("menu/control"));
+    Tap(At("page area/control/button reset"));
+    // What the next start-up reads, and the next battle of this one.
+    EXPECT_TRUE(SaveDataManager::Load<tarnwick::Settings>("settings").ControlsPositions.empty());
+    StartBattle();
+    const widgets::Box now = widgets::Rect::Of(Hud("btn jump")).ScreenBox();
+    EXPECT_NEAR(now.Min.x, authored.Min.x, 0.5f);
+    EXPECT_NEAR(now.Min.y, authored.Min.y, 0.5f);
 }
 
 }  // namespace

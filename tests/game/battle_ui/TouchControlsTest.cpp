@@ -116,9 +116,12 @@ TEST_F(TouchControlsTest, TheLayersAreLookedUpAtMostOnceASecond) {
     EXPECT_GT(controller.RefreshCount(), before);
 }
 
+/// The battle's arrangement: a look pad over the whole screen behind the stick's zone and a fire button.
 struct JoystickZoneTest : UiTest {
     JoystickZoneTest() {
         ui = &MakeUi(R"(
+            <TouchController/>
+            <node name="look"><Rect/><LookPad/></node>
             <node name="zone"><Rect Anchor="bottom-left" Size="500 400"/><JoystickZoneController Joystick="stick"/>
               <node name="stick" active="false"><Rect Anchor="center" Size="200 200"/><Image Sprite="white"/>
                 <MoveJoystick Knob="knob" Radius="70"/><node name="knob"><Rect Size="80 80"/></node></node>
@@ -126,9 +129,22 @@ struct JoystickZoneTest : UiTest {
             <node name="shoot"><Rect Anchor="bottom-right" Size="120 120"/><Image Sprite="white"/><TouchToggle/></node>
         )");
         zone = ui->Get("zone").Require<JoystickZoneController>();
+        look = ui->Get("look").Require<widgets::LookPad>();
+        stick = ui->Get("zone/stick").Require<widgets::MoveJoystick>();
+        stick->OnMove.Add(*stick, [this](Vector2 move) { Moved = move; });
+        stick->OnMoveEnd.Add(*stick, [this] { Moved = Vector2(0); });
+        ui->Get("shoot").Require<TouchToggle>().OnHold.Add(*ui->Get("shoot").FindComponent<TouchToggle>(),
+                                                           [this](bool value) { Shooting = value; });
+    }
+    void Finger(int finger, std::string_view phase, Vector2 point) {
+        world.Drive(fmt::format("touch {} {} {} {}", finger, phase, point.x, point.y));
     }
     Node* ui = nullptr;
     Handle<JoystickZoneController> zone;
+    Handle<widgets::LookPad> look;
+    Handle<widgets::MoveJoystick> stick;
+    Vector2 Moved{0};
+    bool Shooting = false;
 };
 
 TEST_F(JoystickZoneTest, TheStickComesUnderTheFingerAndGoesAtItsLift) {
@@ -147,13 +163,59 @@ TEST_F(JoystickZoneTest, TheStickComesUnderTheFingerAndGoesAtItsLift) {
     EXPECT_FALSE(stick.IsActive());
 }
 
-TEST_F(JoystickZoneTest, APressBesideASecondFingerOfTheSameFrameIsIgnored) {
+TEST_F(JoystickZoneTest, TwoThumbsThatLandInOneFrameMoveAndShoot) {
     auto& input = world.Get<input::Input>();
-    input.Feed(input::TouchEvent{1, input::TouchPhase::Began, CenterOf(ui->Get("zone"))});
+    const Vector2 onZone = CenterOf(ui->Get("zone"));
+    input.Feed(input::TouchEvent{1, input::TouchPhase::Began, onZone});
     input.Feed(input::TouchEvent{2, input::TouchPhase::Began, CenterOf(ui->Get("shoot"))});
     world.RunFrames(2);
+    EXPECT_TRUE(zone->IsTouched());
+    EXPECT_TRUE(ui->Get("zone/stick").IsActive());
+    EXPECT_TRUE(Shooting);
+    Finger(1, "move", onZone + Vector2(0, 60));
+    EXPECT_GT(Moved.y, 0.5f);
+}
+
+TEST_F(JoystickZoneTest, TheZoneTakesItsFingersWhereverItLiesOverTheLookPad) {
+    // Grown by the layout past the middle of the screen, over the look pad.
+    ui->Get("zone").SetLocalScale({1.6f, 1.6f, 1});
+    world.RunFrames();
+    const widgets::Box box = widgets::Rect::Of(ui->Get("zone")).ScreenBox();
+    for (const Vector2& point : {box.Min + Vector2(10), box.Center(), box.Max - Vector2(10)}) {
+        SCOPED_TRACE(fmt::format("at {} {}", point.x, point.y));
+        Finger(1, "down", point);
+        EXPECT_TRUE(zone->IsTouched());
+        Finger(1, "move", point + Vector2(80, 0));
+        EXPECT_GT(Moved.x, 0.3f);
+        EXPECT_EQ(look->LookInput(), Vector2(0));
+        Finger(1, "up", point + Vector2(80, 0));
+        EXPECT_FALSE(zone->IsTouched());
+    }
+}
+
+TEST_F(JoystickZoneTest, AFingerThatSlidesOffTheFireButtonOntoTheLookPadTurnsTheViewAndKeepsFiring) {
+    const Vector2 onShoot = CenterOf(ui->Get("shoot"));
+    Finger(3, "down", onShoot);
+    ASSERT_TRUE(Shooting);
+    Finger(3, "move", onShoot + Vector2(-200, 150));
+    Finger(3, "move", onShoot + Vector2(-230, 160));
+    EXPECT_NE(look->LookInput(), Vector2(0));
+    EXPECT_TRUE(Shooting);
     EXPECT_FALSE(zone->IsTouched());
-    EXPECT_FALSE(ui->Get("zone/stick").IsActive());
+    Finger(3, "up", onShoot + Vector2(-230, 160));
+    world.RunFrames();
+    EXPECT_FALSE(Shooting);
+
+    // A finger on the look pad beside one that turns the view takes over when that one is lifted.
+    const Vector2 onLook = CenterOf(ui->Get("look"));
+    Finger(1, "down", onLook);
+    Finger(2, "down", onLook + Vector2(100, 100));
+    Finger(2, "move", onLook + Vector2(130, 100));
+    EXPECT_EQ(look->LookInput(), Vector2(0));
+    Finger(1, "up", onLook);
+    Finger(2, "move", onLook + Vector2(160, 100));
+    EXPECT_GT(look->LookInput().x, 0);
+    Finger(2, "up", onLook + Vector2(160, 100));
 }
 
 TEST_F(JoystickZoneTest, ASecondFingerTakesTheStickOverAndOnlyItsLiftHidesIt) {
@@ -174,6 +236,42 @@ TEST_F(JoystickZoneTest, ASecondFingerTakesTheStickOverAndOnlyItsLiftHidesIt) {
     world.RunFrames();
     EXPECT_FALSE(zone->IsTouched());
     EXPECT_FALSE(stick.IsActive());
+}
+
+TEST_F(JoystickZoneTest, AStickHeldWhileTheControlsHideIsGoneWhenTheyComeBack) {
+    // The pause or the death card hides the controls under a resting thumb, which is lifted meanwhile.
+    const Vector2 point = CenterOf(ui->Get("zone"));
+    Finger(1, "down", point);
+    ASSERT_TRUE(zone->IsTouched());
+    ui->Get("zone").SetActive(false);
+    world.RunFrames();
+    Finger(1, "up", point);
+    ui->Get("zone").SetActive(true);
+    world.RunFrames(2);
+    EXPECT_FALSE(zone->IsTouched());
+    EXPECT_FALSE(ui->Get("zone/stick").IsActive());
+    Finger(2, "down", point + Vector2(30, 0));
+    EXPECT_TRUE(zone->IsTouched());
+    Finger(2, "up", point + Vector2(30, 0));
+    EXPECT_FALSE(zone->IsTouched());
+}
+
+TEST_F(JoystickZoneTest, FingersLiftedOffTheScreenLetGoOfTheStickAndTheLookPad) {
+    const Vector2 onZone = CenterOf(ui->Get("zone"));
+    Finger(1, "down", onZone);
+    Finger(1, "move", {-40, onZone.y});
+    Finger(1, "up", {-60, onZone.y});
+    EXPECT_FALSE(zone->IsTouched());
+    EXPECT_EQ(Moved, Vector2(0)) << "the stick still pushes";
+
+    const Vector2 onLook = CenterOf(ui->Get("look"));
+    Finger(2, "down", onLook);
+    Finger(2, "move", {onLook.x, -30});
+    Finger(2, "up", {onLook.x, -50});
+    Finger(3, "down", onLook);
+    Finger(3, "move", onLook + Vector2(25, 0));
+    EXPECT_GT(look->LookInput().x, 0) << "the look pad is still held by the lifted finger";
+    Finger(3, "up", onLook + Vector2(25, 0));
 }
 
 TEST_F(JoystickZoneTest, APressThatAlsoLandsOnAnotherControlIsIgnored) {

@@ -253,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, SettingsTextsTest,
                          testing::Values(glm::ivec2{1280, 720}, glm::ivec2{1024, 768}, glm::ivec2{2560, 1080}),
                          [](const auto& info) { return fmt::format("{}x{}", info.param.x, info.param.y); });
 
-/// On a screen twice the reference width, a control follows the finger at half speed.
+/// On a screen twice the reference width and wider than the reference shape, where a unit is 1.49 pixels.
 class SettingsEditorTest : public SettingsTest {
 protected:
     SettingsEditorTest() : SettingsTest({2570, 1080}) {}
@@ -273,14 +273,21 @@ TEST_F(SettingsEditorTest, ADraggedControlIsStoredByNameAndStandsThereWhenTheEdi
     EXPECT_FALSE(Settings->Controls.PageArea.GetNode().IsActive());
     EXPECT_FALSE(Settings->Controls.Menu.GetNode().IsActive());
 
+    // The control follows the finger, pixel for pixel.
     Node& shoot = Control("btn shoot");
     const Vector3 before = shoot.LocalPosition();
+    const widgets::Box shown = widgets::Rect::Of(shoot).ScreenBox();
     Drag(shoot, {-100, 0});
     const Vector3 after = shoot.LocalPosition();
-    EXPECT_NEAR(after.x - before.x, -50, 0.01);
+    EXPECT_NEAR(widgets::Rect::Of(shoot).ScreenBox().Min.x - shown.Min.x, -100, 0.01);
+    EXPECT_NEAR(after.x - before.x, -100 / 1.4917f, 0.01);
     EXPECT_NEAR(after.y, before.y, 0.01);
     ASSERT_TRUE(Stored().ControlsPositions.contains("btn shoot"));
-    EXPECT_NEAR(Stored().ControlsPositions.at("btn shoot").x, after.x, 0.01);
+    // Kept as it would stand on a screen of the reference shape: as far from the right edge as here.
+    const widgets::Rect& rect = widgets::Rect::Of(shoot);
+    const float fromRight = (shown.Max.x - 100 - static_cast<float>(World.Get<input::Device>().ScreenSize.x)) / 1.4917f;
+    EXPECT_NEAR(Stored().ControlsPositions.at("btn shoot").x,
+                widgets::kReferenceSize.x / 2 + fromRight - (1 - rect.Pivot().x) * rect.Width(), 0.05);
     EXPECT_EQ(Stored().ControlsPositions.size(), 1u);
 
     // Closing the editor brings the page area and menu back; a later visit finds the control where it was left.
@@ -292,7 +299,7 @@ TEST_F(SettingsEditorTest, ADraggedControlIsStoredByNameAndStandsThereWhenTheEdi
     EXPECT_NEAR(shoot.LocalPosition().x, after.x, 0.01);
 }
 
-TEST_F(SettingsEditorTest, TheSlidersPreviewAndSaveAndTheResetKeepsTheFileUntilTheNextSave) {
+TEST_F(SettingsEditorTest, TheSlidersPreviewAndSaveAndTheResetIsSavedAtOnce) {
     OpenEditor();
     Node& jump = Control("btn jump");
     const Vector3 home = jump.LocalPosition();
@@ -309,16 +316,15 @@ TEST_F(SettingsEditorTest, TheSlidersPreviewAndSaveAndTheResetKeepsTheFileUntilT
 
     TapAt("control setting/button save");
     TapAt("page area/control/button reset");
-    EXPECT_EQ(jump.LocalPosition(), home);
+    EXPECT_NEAR(jump.LocalPosition().x, home.x, 0.01);
+    EXPECT_NEAR(jump.LocalPosition().y, home.y, 0.01);
     EXPECT_TRUE(Root().Settings.ControlsPositions.empty());
     EXPECT_EQ(Root().Settings.ControlsScale, 1);
     EXPECT_EQ(Root().Settings.ControlsAlpha, 1);
-    // The reset reaches the file with the next change on a page.
-    EXPECT_FLOAT_EQ(Stored().ControlsScale, 1.3f);
-    EXPECT_TRUE(Stored().ControlsPositions.contains("btn jump"));
-    TapAt("page area/control/camera");
+    // What the next start-up reads is the reset layout.
     EXPECT_TRUE(Stored().ControlsPositions.empty());
     EXPECT_EQ(Stored().ControlsScale, 1);
+    EXPECT_EQ(Stored().ControlsAlpha, 1);
 
     TapAt("page area/control/button edit");
     EXPECT_EQ(Editor().Controls.ScaleSlider->Value(), 1);
