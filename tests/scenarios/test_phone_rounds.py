@@ -280,6 +280,12 @@ class Watched(Phone):
 
 
 class ThreePhones(unittest.TestCase):
+    """Three phones in one room of Team for three rounds. In each round one pauses as it ends, one dies in its last
+    seconds and one is killed and comes back by the death card's battle button; on the end display the one who paused
+    makes a long touch on the top and the one who died taps battle at once. In every round all three have their stick,
+    look pad and buttons, nothing comes over the battle screen, and the host pays each once for that round's own
+    records. `place` and `face` only set the kill up, and the fall out of the map."""
+
     ROUND_SECONDS = 55
 
     def setUp(self):
