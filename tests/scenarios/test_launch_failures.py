@@ -1,4 +1,4 @@
-"""Battle launches and round ends whose requests fail, played by touch from the lobby against a real host. A web line
+"""Battle launches and round ends whose requests fail, played by touch from the lobby against a real host. A relay
 between the phone and the host drops, empties or refuses the requests that a test names, and a room line can cut the
 room service. Whatever fails, the phone ends where its player can act: the panel that says so lies in front of
 everything, its button takes a tap, and the lobby it leads to works and shows the account that the host holds."""
@@ -15,7 +15,7 @@ from pathlib import Path
 
 from battle import Client
 from lossy import LossyProxy
-from web_line import WebLine
+from relay import Relay
 
 BUILD = Path(os.environ["TARNWICK_BUILD"])
 ROUND_SECONDS = 20
@@ -151,14 +151,14 @@ class LaunchFailures(unittest.TestCase):
         self.assertEqual(phone.shown_account(), held(self.host.account(state["player"]["id"])), phone.name)
 
     def test_a_launch_that_fails_ends_where_the_player_can_act(self):
-        with WebLine(self.host.port) as web, LossyProxy(self.host.port) as room:
+        with Relay(self.host.port) as web, LossyProxy(self.host.port) as room:
             # The weapon models fail to come at start-up, and the failure is kept until the next start-up.
-            web.fail("Data/weapon", "drop")
+            web.spoil("Data/weapon", "drop", lasting=True)
             phone = self.phone("a", web_port=web.port, room_port=room.port)
 
-            def failing(endpoint, how, times=None):
+            def failing(endpoint, *fates, lasting=False):
                 def fail():
-                    web.fail(endpoint, how, times)
+                    web.spoil(endpoint, *fates, lasting=lasting)
                     return lambda: web.mend(endpoint)
                 return fail
 
@@ -171,11 +171,11 @@ class LaunchFailures(unittest.TestCase):
             cases = [
                 ("the weapon models did not come", lambda: lambda: web.mend("Data/weapon"), PANEL_BUTTON),
                 ("the room service is down", room_service_down, PANEL_BUTTON),
-                ("the room reply is dropped", failing("battle/room_get", "drop"), PANEL_BUTTON),
-                ("the room reply is empty", failing("battle/room_get", "empty", 1), PANEL_BUTTON),
-                ("the room request is refused", failing("battle/room_get", "refuse", 1), None),
-                ("the map's bundle does not come", failing("Data/harbour_assets", "drop"), RECONNECT_BUTTON),
-                ("the map's scene bundle is damaged", failing("Data/harbour", "refuse"), RECONNECT_BUTTON),
+                ("the room reply is dropped", failing("battle/room_get", "drop", lasting=True), PANEL_BUTTON),
+                ("the room reply is empty", failing("battle/room_get", "empty"), PANEL_BUTTON),
+                ("the room request is refused", failing("battle/room_get", "refuse"), None),
+                ("the map's bundle does not come", failing("Data/harbour_assets", "drop", lasting=True), RECONNECT_BUTTON),
+                ("the map's scene bundle is damaged", failing("Data/harbour", "refuse", lasting=True), RECONNECT_BUTTON),
             ]
             for what, fail, button in cases:
                 with self.subTest(what):
@@ -200,7 +200,7 @@ class LaunchFailures(unittest.TestCase):
             self.assert_shows_the_host(phone)
 
     def test_a_round_whose_result_fails_leads_on_to_what_the_host_paid(self):
-        with WebLine(self.host.port) as web:
+        with Relay(self.host.port) as web:
             a = self.phone("a")
             b = self.phone("b", web_port=web.port)
             a.launch()
@@ -210,13 +210,13 @@ class LaunchFailures(unittest.TestCase):
             # How B's result requests fail in each round, and the button that then leads B on: none when the result
             # still comes, or the connection panel's once the phone stops asking.
             cases = [
-                ("refused three times", "refuse", 3, None),
-                ("refused for good", "refuse", None, PANEL_BUTTON),
-                ("lost", "drop", None, PANEL_BUTTON),
+                ("refused three times", ("refuse",) * 3, False, None),
+                ("refused for good", ("refuse",), True, PANEL_BUTTON),
+                ("lost", ("drop",), True, PANEL_BUTTON),
             ]
-            for number, (what, how, times, button) in enumerate(cases, 1):
+            for number, (what, fates, lasting, button) in enumerate(cases, 1):
                 with self.subTest(what):
-                    web.fail("battle/result", how, times)
+                    web.spoil("battle/result", *fates, lasting=lasting)
                     for phone in (a, b):
                         phone.until(in_round(2), seconds=90, what=f"round {number}")
                     a.until(got_reward, seconds=ROUND_SECONDS + 30, what=f"the reward of round {number}")
@@ -234,7 +234,7 @@ class LaunchFailures(unittest.TestCase):
                                 what="the paid coins on the end display")
                         # On the way back the lobby signs in again, and the sign-in gets no reply until the player
                         # taps the panel's reconnect button.
-                        web.fail("player/auth", "drop")
+                        web.spoil("player/auth", "drop", lasting=True)
                         b.tap_when_shown("dm end/for end/bottom/lobby")
                         b.run(f"until {RECONNECT_BUTTON} 60")
                         web.mend("player/auth")

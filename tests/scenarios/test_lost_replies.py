@@ -184,7 +184,7 @@ class LostReplies(unittest.TestCase):
     def test_a_reply_lost_after_the_host_acted_is_answered_as_the_first(self):
         before = self.held()
         # The first copy never reaches the host, the second does and its reply is lost, the third hears it.
-        self.relay.spoil("items/buy", "drop", "lose")
+        self.relay.spoil("items/buy", "drop", "drop after")
         self.phone.buy_pack()
         self.phone.until(lambda s: shown(s["player"])["grenades"] > before["grenades"], what="the grenades")
         held = self.held()
@@ -197,7 +197,7 @@ class LostReplies(unittest.TestCase):
         self.phone.tap("Arsenal/back button")
         self.assert_shows_the_host("the lost purchase")
 
-        self.relay.spoil("items/roulette_spin", "lose")
+        self.relay.spoil("items/roulette_spin", "drop after")
         self.phone.spin()
         self.phone.run("until Roulette/Core/hideable/sub title 3 30")
         self.phone.tap("Roulette/btn bottom")
@@ -210,7 +210,7 @@ class LostReplies(unittest.TestCase):
                                                                + CHEST_COINS))
         self.assert_shows_the_host("the lost spin")
 
-        self.relay.spoil("player/daily_change", "lose")
+        self.relay.spoil("player/daily_change", "drop after")
         replaced, spare = self.phone.swap_quest()
         state = self.phone.until(lambda s: dict(shown(s["player"])["quests"])[spare] == "Active", what="the swap")
         self.assertNotEqual(state["screen"], "Popup", "the swap is not shown as a failure")
@@ -227,7 +227,7 @@ class LostReplies(unittest.TestCase):
         steps = [("items/buy", self.phone.buy_pack, lambda a, b: a["money"] - b["money"] == PACK_PRICE),
                  ("items/roulette_spin", self.phone.spin, lambda a, b: a["chest_keys"] - b["chest_keys"] == 1),
                  ("player/daily_change", self.phone.swap_quest, lambda a, b: spares(a) - spares(b) == 1)]
-        for fate in ("empty", "refuse"):
+        for fate in ("empty after", "refuse after"):
             for endpoint, act, is_one_charge in steps:
                 with self.subTest(fate=fate, endpoint=endpoint):
                     before, sent = self.held(), len(self.relay.sent(endpoint))
@@ -240,7 +240,7 @@ class LostReplies(unittest.TestCase):
                     self.relay.spoil(endpoint, fate)
                     act()
                     self.phone.back_to_lobby(settled)
-                    after = self.assert_shows_the_host(f"an {fate} reply to {endpoint}")
+                    after = self.assert_shows_the_host(f"{fate} on {endpoint}")
                     self.assertTrue(is_one_charge(before, after), (before, after))
                     self.assertEqual(len(self.relay.sent(endpoint)) - sent, 1, "a reply that came is not sent again")
 
