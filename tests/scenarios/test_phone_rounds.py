@@ -340,18 +340,23 @@ class ThreePhones(unittest.TestCase):
         self.assertGreater(yaw_turned(look["yaw"], phone.state()["look"]["yaw"]), 3,
                            f"{what}: the look pad does not turn the view")
 
-        # A thumb pushed up in the stick's zone and held there walks the avatar.
+        # A thumb pushed up in the stick's zone and held there walks the avatar; where a spawn point faces a wall,
+        # pulled down it walks it back.
         start = phone.state()
         at = record(start, start["actor"])["position"]
         x, y = centre_of(phone, STICK)
-        phone.run(f"touch 3 down {x:.1f} {y:.1f}")
-        for step in range(1, 5):
-            phone.run(f"touch 3 move {x:.1f} {y + 20 * step:.1f}")
-        phone.run("wait 0.8")
-        phone.run(f"touch 3 up {x:.1f} {y + 80:.1f}")
-        moved = phone.state()
-        self.assertGreater(math.dist(at[::2], record(moved, moved["actor"])["position"][::2]), 0.5,
-                           f"{what}: the stick does not move the avatar")
+        walked = 0.0
+        for way in (1, -1):
+            phone.run(f"touch 3 down {x:.1f} {y:.1f}")
+            for step in range(1, 5):
+                phone.run(f"touch 3 move {x:.1f} {y + way * 20 * step:.1f}")
+            phone.run("wait 0.8")
+            phone.run(f"touch 3 up {x:.1f} {y + way * 80:.1f}")
+            moved = phone.state()
+            walked = math.dist(at[::2], record(moved, moved["actor"])["position"][::2])
+            if walked > 0.5:
+                break
+        self.assertGreater(walked, 0.5, f"{what}: the stick does not move the avatar")
 
         # The jump button lifts the avatar off the ground.
         phone.run("wait 0.5")
